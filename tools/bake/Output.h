@@ -1,0 +1,32 @@
+#pragma once
+
+#include <mutex>
+#include <set>
+
+#include "Support.h"
+
+namespace bake {
+
+/// The files that one source is baked into. Its manifest remembers them from one bake to the next, so that a page
+/// which the source no longer fills does not stay behind to be loaded.
+class Output {
+public:
+    /// An empty `manifest` keeps no record.
+    Output(fs::path root, fs::path manifest);
+
+    /// Claims a file under the root for another program to write, and gives its full path.
+    fs::path claim(const fs::path& relative);
+
+    void write(const fs::path& relative, std::string_view bytes);
+
+    /// Removes what the last bake made and this one did not, and writes the manifest.
+    void finish() const;
+
+private:
+    fs::path _root;
+    fs::path _manifest;
+    std::mutex _mutex;
+    std::set<fs::path> _files;
+};
+
+}  // namespace bake

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace bake {
+
+/// The longest side of a texture, in pixels, that every device can hold.
+inline constexpr int MAX_PAGE_SIDE = 2048;
+
+struct Box {
+    size_t index = 0;  ///< The caller's own, to recognise the box by.
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+};
+
+struct Page {
+    int width = 0;
+    int height = 0;
+    std::vector<Box> boxes;
+};
+
+/// Places all `boxes` within the given size, each with `border` free pixels round it except at the page's own edge.
+/// The page is cropped to what they cover.
+std::optional<Page> packPage(std::vector<Box> boxes, int width, int height, int border);
+
+/// Spreads `boxes`, none of them larger than a page, over pages of little area. The smallest share the first page:
+/// they are the ones drawn in long runs, which a change of texture would break.
+std::vector<Page> packPages(std::vector<Box> boxes, int border);
+
+}  // namespace bake

@@ -1,0 +1,79 @@
+#include "Support.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace bake {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file || fs::is_directory(path)) {
+        fail(path, "cannot be read");
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return std::move(bytes).str();
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(fs::absolute(path).parent_path());
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    file.close();
+    if (!file) {
+        fail(path, "cannot be written");
+    }
+}
+
+pugi::xml_document readXml(const fs::path& path) {
+    const std::string text = readFile(path);
+    pugi::xml_document document;
+    const auto result = document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!result) {
+        const auto before = std::string_view(text).substr(0, result.offset);
+        fail(path, "line {}: {}", std::ranges::count(before, '\n') + 1, result.description());
+    }
+    return document;
+}
+
+std::string xmlText(const pugi::xml_document& document, unsigned format) {
+    std::ostringstream text;
+    document.save(text, "  ", format);
+    return std::move(text).str();
+}
+
+fs::path folderAtScale(std::string pattern, int scale) {
+    constexpr std::string_view MARK = "{scale}";
+    if (const size_t at = pattern.find(MARK); at != std::string::npos) {
+        pattern.replace(at, MARK.size(), std::to_string(scale));
+    }
+    return pattern;
+}
+
+void inParallel(size_t count, const std::function<void(size_t)>& job) {
+    std::vector<std::exception_ptr> failures(count);
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t index = next++; index < count; index = next++) {
+            try {
+                job(index);
+            } catch (...) {
+                failures[index] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::jthread> threads(std::min<size_t>(count, std::max(1U, std::thread::hardware_concurrency())));
+    std::ranges::generate(threads, [&] { return std::jthread(work); });
+    threads.clear();
+    for (const auto& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+}
+
+}  // namespace bake

@@ -1,0 +1,91 @@
+#include <CLI/CLI.hpp>
+
+#include "Atlas.h"
+#include "Preview.h"
+
+namespace bake {
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+
+struct Options {
+    std::string clipArt = QUAGMARSH_CLIP_ART_DIR;
+    std::string source;
+    std::string target;
+    std::string manifest;
+    std::vector<std::string> names;
+    double scale = 1;
+};
+
+using Recipe = void (*)(const fs::path& source, ClipArt& clipArt, Output& output);
+
+struct Command {
+    const char* name;
+    const char* description;
+    Recipe recipe;
+};
+
+constexpr Command COMMANDS[] = {
+    {"sheet", "Bake an SVG sheet into the assets folder",
+     [](const fs::path& source, ClipArt& clipArt, Output& output) {
+         bakeSheet({source, clipArt}, output);
+     }},
+    {"episode", "Bake an episode's SVG sheet into the episode's folder",
+     [](const fs::path& source, ClipArt& clipArt, Output& output) {
+         bakeEpisodeSheet({source, clipArt}, output);
+     }},
+    {"copy", "Copy a file as it is",
+     [](const fs::path& source, ClipArt&, Output& output) { output.write(source.filename(), readFile(source)); }},
+};
+
+void addCommand(CLI::App& app, const Command& command, Options& options) {
+    auto* parser = app.add_subcommand(command.name, command.description);
+    parser->add_option("source", options.source, "The file to bake")->required();
+    parser->add_option("folder", options.target, "Where the results go")->required();
+    parser->add_option("--manifest", options.manifest, "List the results here, and remove those of the last bake");
+    parser->callback([&] {
+        ClipArt clipArt(options.clipArt);
+        Output output(options.target, options.manifest);
+        command.recipe(options.source, clipArt, output);
+        output.finish();
+    });
+}
+
+void addPreview(CLI::App& app, Options& options) {
+    auto* parser = app.add_subcommand("preview", "Draw a labelled contact sheet of an SVG sheet's pictures");
+    parser->add_option("sheet", options.source, "The SVG sheet")->required();
+    parser->add_option("png", options.target, "The picture to write")->required();
+    parser->add_option("names", options.names, "The pictures to show; all by default");
+    parser->add_option("--scale", options.scale, "Pixels to a logical unit")->check(CLI::Range(0.05, 8.0));
+    parser->callback([&] {
+        ClipArt clipArt(options.clipArt);
+        writeFile(options.target, preview({options.source, clipArt}, options.names, options.scale).png());
+    });
+}
+
+int run(int argc, char** argv) {
+    Options options;
+    CLI::App app("Bakes Quagmarsh's content sources into the files that the app loads.", "quagmarsh-bake");
+    app.require_subcommand(1)->fallthrough();
+    app.add_option("--clip-art", options.clipArt, "The folder of the clip-art sets");
+    for (const Command& command : COMMANDS) {
+        addCommand(app, command, options);
+    }
+    addPreview(app, options);
+    try {
+        app.parse(argc, argv);
+        return 0;
+    } catch (const CLI::Success& help) {
+        return app.exit(help);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "quagmarsh-bake: {}\n", error.what());
+        return EXIT_BAD_INPUT;
+    }
+}
+
+}  // namespace
+}  // namespace bake
+
+int main(int argc, char** argv) {
+    return bake::run(argc, argv);
+}
