@@ -8,6 +8,7 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 # The build tree is laid out like an installed one, so the programs find their content in both.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(QUAGMARSH_APP_DIR ${CMAKE_BINARY_DIR}/share/quagmarsh)
+set(QUAGMARSH_PUBLISH_DIR ${CMAKE_BINARY_DIR}/publish/krtv-quag-marsh)
 
 # Designated initialisers leave members at their defaults on purpose.
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual

@@ -1,0 +1,148 @@
+#include "platform/net/Pack.h"
+
+#include <fmt/core.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/net/StagedFiles.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t BUFFER_BYTES = 256 * 1024;
+/// The least room that a file takes, so that a heap of tiny files cannot fill the disk either.
+constexpr std::uint64_t BLOCK_BYTES = 4096;
+
+using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+
+struct Entry {
+    zip_uint64_t index;
+    fs::path path;
+    std::uint64_t bytes;
+};
+
+[[noreturn]] void refuse(std::string_view name, std::string_view reason) {
+    throw std::runtime_error(fmt::format("\"{}\" {}", name, reason));
+}
+
+Archive openArchive(const fs::path& path) {
+    int code = 0;
+    Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &code), zip_discard);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        refuse(path.filename().native(), "cannot be opened: " + reason);
+    }
+    return archive;
+}
+
+bool isFileOrFolder(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    zip_file_get_external_attributes(archive, index, 0, &system, &attributes);
+    const auto type = (attributes >> 16) & S_IFMT;
+    return (system != ZIP_OPSYS_UNIX && system != ZIP_OPSYS_OS_X) || type == 0 || type == S_IFREG || type == S_IFDIR;
+}
+
+/// Case is ignored, as it is by some devices' file systems.
+bool isReserved(const std::string& name, const PackLimits& limits) {
+    constexpr auto STAGING = StagedFiles::FOLDER_PREFIX;
+    return ::strncasecmp(name.c_str(), STAGING.data(), STAGING.size()) == 0 ||
+           std::ranges::any_of(limits.reservedNames, [&](const std::string& other) {
+               return ::strcasecmp(name.c_str(), other.c_str()) == 0;
+           });
+}
+
+fs::path checkedPath(std::string name, const PackLimits& limits) {
+    std::ranges::replace(name, '\\', '/');  // some Windows tools write them
+    const fs::path written(name);
+    if (name.empty() || written.is_absolute() || (name.size() > 1 && name[1] == ':')) {
+        refuse(name, "is not a relative path");
+    }
+    if (std::find(written.begin(), written.end(), "..") != written.end()) {
+        refuse(name, "climbs out of its folder");
+    }
+    fs::path path = written.lexically_normal();
+    if (isReserved(path.begin()->native(), limits)) {
+        refuse(name, "would replace the app's own files");
+    }
+    return path;
+}
+
+/// Judges all that the archive's directory tells, before a byte is written.
+std::vector<Entry> checkedFiles(zip_t* archive, const PackLimits& limits) {
+    std::vector<Entry> files;
+    std::uint64_t room = limits.freeBytes;
+    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
+    for (zip_uint64_t index = 0; index < count; ++index) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, index, 0, &stat) != 0) {
+            throw std::runtime_error(zip_strerror(archive));
+        }
+        fs::path path = checkedPath(stat.name, limits);
+        if (!isFileOrFolder(archive, index)) {
+            refuse(stat.name, "is a link or a device");
+        }
+        if (!path.has_filename()) {
+            continue;
+        }
+        const std::uint64_t needed = std::max<std::uint64_t>(stat.size, BLOCK_BYTES);
+        if (needed > room) {
+            refuse(stat.name, "does not fit on the disk");
+        }
+        room -= needed;
+        files.push_back({index, std::move(path), stat.size});
+    }
+    return files;
+}
+
+/// The checksum is verified by the read that reaches the entry's end.
+void extract(zip_t* archive, const Entry& entry, StagedFiles& staged, std::span<char> buffer,
+             const std::stop_token& stop) {
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, entry.index, 0), zip_fclose);
+    if (!file) {
+        refuse(entry.path.native(), fmt::format("cannot be read: {}", zip_strerror(archive)));
+    }
+    std::uint64_t total = 0;
+    staged.add(entry.path, [&]() -> std::span<const char> {
+        if (stop.stop_requested()) {
+            throw std::runtime_error("unpacking was stopped");
+        }
+        const zip_int64_t count = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (count < 0) {
+            refuse(entry.path.native(), fmt::format("is damaged: {}", zip_file_strerror(file.get())));
+        }
+        total += static_cast<std::uint64_t>(count);
+        if (total > entry.bytes || (count == 0 && total < entry.bytes)) {
+            refuse(entry.path.native(), "is not the size that it claims");
+        }
+        return buffer.first(static_cast<std::size_t>(count));
+    });
+}
+
+}  // namespace
+
+void unpack(const fs::path& archivePath, const fs::path& destination, const PackLimits& limits,
+            const std::stop_token& stop) {
+    const Archive archive = openArchive(archivePath);
+    const std::vector<Entry> files = checkedFiles(archive.get(), limits);
+    if (files.empty()) {
+        refuse(archivePath.filename().native(), "holds no files");
+    }
+    StagedFiles staged(destination, archivePath.filename());
+    std::vector<char> buffer(BUFFER_BYTES);
+    for (const Entry& entry : files) {
+        extract(archive.get(), entry, staged, buffer, stop);
+    }
+    staged.commit();
+}
+
+}  // namespace platform

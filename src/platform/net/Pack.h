@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// What a zip archive from outside may do to the folder that it is unpacked into.
+struct PackLimits {
+    /// Files and folders, directly in the destination, that no entry may land on or in.
+    std::vector<std::string> reservedNames;
+    /// The room on the disk. The files being replaced do not count: they stay until every new one is written.
+    std::uint64_t freeBytes = 0;
+};
+
+/// Unpacks a zip archive over what the destination holds: all of it, or none of it. Blocks, so it is for a worker.
+///
+/// Throws std::runtime_error, with the destination as it was, when the archive is damaged, empty or too big, when an
+/// entry is a link, lies outside the destination or is reserved, when a write fails, and when asked to stop.
+void unpack(const std::filesystem::path& archive, const std::filesystem::path& destination, const PackLimits& limits,
+            const std::stop_token& stop = {});
+
+}  // namespace platform

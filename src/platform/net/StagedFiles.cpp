@@ -1,0 +1,135 @@
+#include "platform/net/StagedFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ranges>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OpenFile {
+public:
+    OpenFile(const fs::path& path, int flags)
+        : _path(path), _descriptor(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {
+        check(_descriptor >= 0);
+    }
+    ~OpenFile() { ::close(_descriptor); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    void write(std::span<const char> bytes) const {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(_descriptor, bytes.data(), bytes.size());
+            check(written >= 0 || errno == EINTR);
+            bytes = bytes.subspan(written > 0 ? static_cast<std::size_t>(written) : 0);
+        }
+    }
+
+    /// Lets the disk work while the next file is written, so that the syncs at the end find little left to do.
+    void startSync() const { ::sync_file_range(_descriptor, 0, 0, SYNC_FILE_RANGE_WRITE); }
+    void sync() const { check(::fsync(_descriptor) == 0); }
+
+private:
+    void check(bool succeeded) const {
+        if (!succeeded) {
+            throw std::system_error(errno, std::generic_category(), _path.string());
+        }
+    }
+
+    fs::path _path;
+    int _descriptor;
+};
+
+}  // namespace
+
+StagedFiles::StagedFiles(fs::path destination, const std::string& label)
+    : _destination(std::move(destination)), _staging(_destination / (std::string(FOLDER_PREFIX) + label)) {
+    fs::remove_all(_staging);
+    fs::create_directories(_staging);
+}
+
+StagedFiles::~StagedFiles() {
+    std::error_code ignored;
+    fs::remove_all(_staging, ignored);
+}
+
+void StagedFiles::add(const fs::path& path, const Source& source) {
+    const OpenFile file(newCopy(_files.size()), O_WRONLY | O_CREAT | O_EXCL);
+    for (auto piece = source(); !piece.empty(); piece = source()) {
+        file.write(piece);
+    }
+    file.startSync();
+    _files.push_back(path);
+}
+
+void StagedFiles::commit() {
+    for (std::size_t index = 0; index < _files.size(); ++index) {
+        OpenFile(newCopy(index), O_RDONLY).sync();
+    }
+    std::size_t moved = 0;
+    try {
+        for (; moved < _files.size(); ++moved) {
+            moveIn(moved);
+        }
+        for (const fs::path& folder : _folders) {
+            OpenFile(folder, O_RDONLY).sync();
+        }
+    } catch (const std::runtime_error&) {
+        rollBack(moved);
+        throw;
+    }
+}
+
+fs::path StagedFiles::newCopy(std::size_t index) const {
+    return _staging / std::to_string(index);
+}
+
+fs::path StagedFiles::oldCopy(std::size_t index) const {
+    return _staging / (std::to_string(index) + ".old");
+}
+
+void StagedFiles::makeFolders(const fs::path& relative) {
+    fs::path folder = _destination;
+    _folders.insert(folder);
+    for (const fs::path& name : relative) {
+        folder /= name;
+        if (_folders.insert(folder).second && fs::create_directory(folder)) {
+            _foldersMade.push_back(folder);
+        }
+    }
+}
+
+void StagedFiles::moveIn(std::size_t index) {
+    const fs::path target = _destination / _files[index];
+    makeFolders(_files[index].parent_path());
+    if (fs::is_regular_file(target)) {
+        std::error_code noHardLinks;
+        fs::create_hard_link(target, oldCopy(index), noHardLinks);
+        if (noHardLinks) {
+            fs::copy_file(target, oldCopy(index));
+        }
+    }
+    fs::rename(newCopy(index), target);
+}
+
+void StagedFiles::rollBack(std::size_t moved) noexcept {
+    std::error_code ignored;
+    while (moved-- > 0) {
+        const fs::path target = _destination / _files[moved];
+        if (fs::exists(oldCopy(moved), ignored)) {
+            fs::rename(oldCopy(moved), target, ignored);
+        } else {
+            fs::remove(target, ignored);
+        }
+    }
+    for (const fs::path& folder : _foldersMade | std::views::reverse) {
+        fs::remove(folder, ignored);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// New files for a folder, written out of sight and then moved in together. Until commit() the folder is untouched,
+/// and at every moment each of its files is the old one or the new one. Failures throw std::runtime_error.
+class StagedFiles {
+public:
+    /// Starts the name of every staging folder, which lies in the destination so that a move is a rename.
+    static constexpr std::string_view FOLDER_PREFIX = ".staged-";
+
+    /// Gives the next piece of a file, and an empty one at its end.
+    using Source = std::function<std::span<const char>()>;
+
+    /// `label` tells this set from others under way. What a killed run left under the same label is cleared away.
+    StagedFiles(std::filesystem::path destination, const std::string& label);
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    /// `path` is relative to the destination; the caller has made sure that it stays inside.
+    void add(const std::filesystem::path& path, const Source& source);
+
+    /// Moves every file in, durably. If one cannot be moved, those before it are moved back.
+    void commit();
+
+private:
+    std::filesystem::path newCopy(std::size_t index) const;
+    std::filesystem::path oldCopy(std::size_t index) const;
+    void makeFolders(const std::filesystem::path& relative);
+    void moveIn(std::size_t index);
+    void rollBack(std::size_t moved) noexcept;
+
+    std::filesystem::path _destination;
+    std::filesystem::path _staging;
+    std::vector<std::filesystem::path> _files;
+    std::set<std::filesystem::path> _folders;
+    std::vector<std::filesystem::path> _foldersMade;
+};
+
+}  // namespace platform
