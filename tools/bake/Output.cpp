@@ -3,6 +3,18 @@
 #include <fstream>
 
 namespace bake {
+namespace {
+
+/// A path as a dependency file spells it.
+std::string escaped(const fs::path& path) {
+    std::string text;
+    for (const char letter : path.string()) {
+        text += letter == ' ' || letter == '#' ? std::string{'\\', letter} : std::string{letter};
+    }
+    return text;
+}
+
+}  // namespace
 
 Output::Output(fs::path root, fs::path manifest) : _root(fs::absolute(root)), _manifest(std::move(manifest)) {}
 
@@ -28,6 +40,12 @@ void Output::finish() const {
             fs::remove(file);
         }
     }
+    std::string rule = escaped(_manifest) + ':';
+    for (const auto& source : _sources) {
+        rule += ' ' + escaped(source);
+    }
+    writeFile(fs::path(_manifest).concat(".d"), rule + '\n');
+
     std::string list;
     for (const auto& file : _files) {
         list += file.string() + '\n';

@@ -19,7 +19,10 @@ public:
 
     void write(const fs::path& relative, std::string_view bytes);
 
-    /// Removes what the last bake made and this one did not, and writes the manifest.
+    /// Notes another source that went into the files, for the build to watch.
+    void dependOn(const fs::path& source) { _sources.insert(fs::absolute(source).lexically_normal()); }
+
+    /// Removes what the last bake made and this one did not, and writes the manifest with its dependency file.
     void finish() const;
 
 private:
@@ -27,6 +30,7 @@ private:
     fs::path _manifest;
     std::mutex _mutex;
     std::set<fs::path> _files;
+    std::set<fs::path> _sources;
 };
 
 }  // namespace bake

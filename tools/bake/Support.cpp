@@ -1,5 +1,7 @@
 #include "Support.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <fstream>
@@ -27,6 +29,22 @@ void writeFile(const fs::path& path, std::string_view bytes) {
     if (!file) {
         fail(path, "cannot be written");
     }
+}
+
+TemporaryFile::TemporaryFile(std::string_view extension, std::string_view bytes) {
+    std::string name = (fs::temp_directory_path() / "quagmarsh-bake-XXXXXX").concat(extension);
+    const int descriptor = mkstemps(name.data(), int(extension.size()));
+    if (descriptor < 0) {
+        fail(name, "cannot be written");
+    }
+    close(descriptor);
+    _path = name;
+    writeFile(_path, bytes);
+}
+
+TemporaryFile::~TemporaryFile() {
+    std::error_code ignored;
+    fs::remove(_path, ignored);
 }
 
 pugi::xml_document readXml(const fs::path& path) {

@@ -27,6 +27,20 @@ std::string readFile(const fs::path& path);
 /// Makes the file's folder first.
 void writeFile(const fs::path& path, std::string_view bytes);
 
+/// A file for another program to read, which is removed with this object.
+class TemporaryFile {
+public:
+    TemporaryFile(std::string_view extension, std::string_view bytes);
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile();
+
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
 /// A syntax error is reported with its line.
 pugi::xml_document readXml(const fs::path& path);
 

@@ -1,7 +1,10 @@
 #include <CLI/CLI.hpp>
 
 #include "Atlas.h"
+#include "Film.h"
+#include "Fonts.h"
 #include "Preview.h"
+#include "Sounds.h"
 
 namespace bake {
 namespace {
@@ -34,6 +37,13 @@ constexpr Command COMMANDS[] = {
      [](const fs::path& source, ClipArt& clipArt, Output& output) {
          bakeEpisodeSheet({source, clipArt}, output);
      }},
+    {"fonts", "Bake a list of bitmap fonts into the assets folder",
+     [](const fs::path& source, ClipArt&, Output& output) { bakeFonts(source, output); }},
+    {"sounds", "Bake a table of sound recipes into C++ source",
+     [](const fs::path& source, ClipArt&, Output& output) { bakeSounds(source, output); }},
+    {"audition", "Write a WAV file for each of a table of sound recipes",
+     [](const fs::path& source, ClipArt&, Output& output) { audition(source, output); }},
+    {"film", "Bake a film's recipe into an MP4 file and its low copy", bakeFilm},
     {"copy", "Copy a file as it is",
      [](const fs::path& source, ClipArt&, Output& output) { output.write(source.filename(), readFile(source)); }},
 };
@@ -46,6 +56,7 @@ void addCommand(CLI::App& app, const Command& command, Options& options) {
     parser->callback([&] {
         ClipArt clipArt(options.clipArt);
         Output output(options.target, options.manifest);
+        output.dependOn(options.source);
         command.recipe(options.source, clipArt, output);
         output.finish();
     });
