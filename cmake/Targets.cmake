@@ -8,6 +8,7 @@ endfunction()
 # One layer of the system: a static library whose headers are included by their path under src/.
 function(add_layer name)
   sources_under(sources ${ARGN})
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()

@@ -1,0 +1,167 @@
+#include "platform/runtime/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/runtime/Trace.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+class Descriptor {
+public:
+    Descriptor(const fs::path& path, int flags) : _number(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { close(); }
+
+    bool isOpen() const { return _number >= 0; }
+    int number() const { return _number; }
+    bool close() { return !isOpen() || ::close(std::exchange(_number, -1)) == 0; }
+
+private:
+    int _number;
+};
+
+std::error_code writeDurably(const fs::path& file, std::string_view contents) {
+    Descriptor descriptor(file, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    if (!descriptor.isOpen()) {
+        return lastError();
+    }
+    while (!contents.empty()) {
+        const ssize_t written = ::write(descriptor.number(), contents.data(), contents.size());
+        if (written < 0 && errno != EINTR) {
+            return lastError();
+        }
+        contents.remove_prefix(static_cast<std::size_t>(std::max<ssize_t>(written, 0)));
+    }
+    return ::fsync(descriptor.number()) == 0 && descriptor.close() ? std::error_code() : lastError();
+}
+
+std::error_code syncFolder(const fs::path& folder) {
+    const Descriptor descriptor(folder, O_RDONLY | O_DIRECTORY);
+    return descriptor.isOpen() && ::fsync(descriptor.number()) == 0 ? std::error_code() : lastError();
+}
+
+/// A new folder is only safe from a power failure once the folder above it has been synced.
+std::error_code createDurably(const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error) || !folder.has_relative_path()) {
+        return {};
+    }
+    error = createDurably(folder.parent_path());
+    if (!error) {
+        fs::create_directory(folder, error);
+    }
+    return error ? error : syncFolder(folder.parent_path());
+}
+
+}  // namespace
+
+std::optional<std::string> readFile(const fs::path& file) {
+    const Descriptor descriptor(file, O_RDONLY | O_NONBLOCK);
+    struct stat status {};
+    if (!descriptor.isOpen() || ::fstat(descriptor.number(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(status.st_size));
+    std::array<char, 16384> block;
+    while (const ssize_t count = ::read(descriptor.number(), block.data(), block.size())) {
+        if (count > 0) {
+            contents.append(block.data(), static_cast<std::size_t>(count));
+        } else if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+    return contents;
+}
+
+std::error_code replaceFile(const fs::path& file, std::string_view contents) {
+    std::error_code error;
+    const fs::path folder = fs::absolute(file, error).parent_path();
+    if (error || (error = createDurably(folder))) {
+        return error;
+    }
+    // One fixed name, so that what a kill leaves behind goes with the next write.
+    const fs::path temporary = folder / ("." + file.filename().string() + ".tmp");
+    error = writeDurably(temporary, contents);
+    if (!error) {
+        fs::rename(temporary, file, error);
+    }
+    if (error) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return syncFolder(folder);
+}
+
+std::vector<fs::path> listFolder(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        entries.push_back(entry->path());
+    }
+    std::ranges::sort(entries);
+    return entries;
+}
+
+void setExcludedFromBackup(const fs::path& path, bool excluded) {
+    constexpr const char* MARK = "user.xdg.robots.backup";
+    constexpr std::string_view NO = "false";
+    if (excluded) {
+        ::setxattr(path.c_str(), MARK, NO.data(), NO.size(), 0);
+    } else {
+        ::removexattr(path.c_str(), MARK);
+    }
+}
+
+Files::~Files() {
+    flush();
+}
+
+std::optional<std::string> Files::read(const fs::path& file) const {
+    const auto unwritten = _unwritten.find(file.lexically_normal());
+    return unwritten == _unwritten.end() ? readFile(file) : *unwritten->second;
+}
+
+std::error_code Files::write(const fs::path& file, std::string_view contents) {
+    flush();
+    return replaceFile(file, contents);
+}
+
+void Files::writeAsync(const fs::path& file, std::string contents, Completion done) {
+    const fs::path key = file.lexically_normal();
+    const auto shared = std::make_shared<const std::string>(std::move(contents));
+    _unwritten[key] = shared;
+    _writer.run(
+        *this, [key, shared] { return replaceFile(key, *shared); },
+        [this, key, shared, done = std::move(done)](std::error_code error) {
+            std::erase_if(_unwritten, [&](const auto& entry) { return entry.second == shared; });
+            if (error) {
+                trace(this, "UNABLE TO WRITE:", key, error.message());
+            }
+            if (done) {
+                done(error);
+            }
+        });
+}
+
+void Files::flush() {
+    _writer.finish();
+    _unwritten.clear();
+}
+
+}  // namespace platform

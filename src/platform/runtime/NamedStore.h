@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+namespace platform {
+
+/// A small set of values that outlives the run: "stores/<name>.json" in the documents folder. It holds nothing in
+/// memory, so make one wherever it is needed. A damaged store reads as empty.
+class NamedStore {
+public:
+    explicit NamedStore(std::string_view name);
+
+    /// Null when absent.
+    nlohmann::json get(const std::string& key) const;
+
+    /// Written through at once, off the loop.
+    void set(const std::string& key, const nlohmann::json& value) const;
+
+private:
+    nlohmann::json load() const;
+
+    std::filesystem::path _file;
+};
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// The characters of a UTF-8 text; each malformed byte becomes U+FFFD.
+std::u32string decodeUtf8(std::string_view text);
+
+/// These two change the letters of ASCII and Latin-1 in a UTF-8 text, whatever the locale.
+std::string lowerCase(std::string_view text);
+std::string upperCase(std::string_view text);
+
+/// The text without the white space at its two ends.
+std::string_view trimmed(std::string_view text);
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+/// Line breaks written as "\n", and other control characters as blanks.
+std::string onOneLine(std::string_view text);
+
+}  // namespace platform

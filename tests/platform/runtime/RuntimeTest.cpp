@@ -1,0 +1,189 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/Application.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Json.h"
+#include "platform/runtime/NamedStore.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Trace.h"
+#include "support/TestRun.h"
+
+namespace platform {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+class Runtime : public testing::Test {
+protected:
+    auto note(std::string word) {
+        return [this, word] { log.push_back(word); };
+    }
+
+    test::TestRun run;
+    Object owner;
+    std::vector<std::string> log;
+};
+
+TEST_F(Runtime, TimersFireOnTheirFrameInTheOrderDue) {
+    owner.after(0.1s, note("late"));
+    owner.after(0.095s, note("early"));
+    owner.afterFrames(7, note("frames"));
+    run.frames(5);
+    EXPECT_TRUE(log.empty());
+    run.frames(1);
+    EXPECT_THAT(log, ElementsAre("early", "late"));
+    run.frames(1);
+    EXPECT_EQ(log.back(), "frames");
+}
+
+TEST_F(Runtime, ARepeatingTimerDoesNotDrift) {
+    Handle timer = owner.every(0.11s, note("tick"));
+    run.wait(11s);
+    timer.cancel();
+    run.wait(1s);
+    EXPECT_EQ(log.size(), 100);
+}
+
+TEST_F(Runtime, AssigningOverAHandleCancelsItsTask) {
+    Handle step = owner.after(1s, note("first"));
+    step = owner.after(2s, note("second"));
+    run.wait(3s);
+    EXPECT_THAT(log, ElementsAre("second"));
+    EXPECT_FALSE(step.isActive());
+}
+
+TEST_F(Runtime, NothingDeferredOutlivesItsOwner) {
+    EventDispatcher source;
+    Worker worker;
+    auto destroyed = make<Object>();
+    for (Object* each : {&owner, destroyed.get()}) {
+        each->after(0s, note("timer"));
+        each->everyFrame([this](Seconds) { log.emplace_back("frame"); });
+        each->listen(source, "ping", note("listener"));
+        worker.run(*each, [] {}, note("work"));
+    }
+    const auto guarded = owner.guard(note("guarded"));
+
+    owner.dispose();
+    destroyed.reset();
+    source.dispatch("ping");
+    guarded();
+    run.frames(2);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Runtime, AHandlerMayRemoveAnythingDuringADispatch) {
+    auto source = make<EventDispatcher>();
+    auto self = make<Object>();
+    Handle second;
+    self->listen(*source, "ping", [&, raw = self.get()] {
+        second.cancel();
+        owner.listen(*source, "ping", note("added"));
+        self.reset();
+        source.reset();
+        log.push_back(raw->toString());
+    });
+    second = owner.listen(*source, "ping", note("removed"));
+    owner.listen(*source, "ping", [&](Event& event) { log.push_back(*event.data<std::string>()); });
+
+    source->dispatch("ping", std::string("data"));
+    EXPECT_THAT(log, ElementsAre("[object Object]", "data"));
+}
+
+TEST_F(Runtime, AnEscapedExceptionIsReportedAndTheFrameGoesOn) {
+    owner.after(0s, [] { throw std::runtime_error("oops"); });
+    owner.after(0s, note("next"));
+    run.frames(1);
+    EXPECT_EQ(run.count("@error oops"), 1);
+    EXPECT_THAT(log, ElementsAre("next"));
+}
+
+TEST_F(Runtime, TheExitCanBeHeldBack) {
+    owner.listenOnce(application(), Application::EXITING, [](Event& event) { event.preventDefault(); });
+    for (const bool exited : {false, true}) {
+        run.device().send(input::Signal::exitRequested);
+        run.frames(1);
+        EXPECT_EQ(application().hasExited(), exited);
+    }
+}
+
+struct Service : Object, Singleton<Service> {
+    Service() : Singleton("Use inst.") {}
+    int value = 0;
+};
+
+TEST_F(Runtime, ASingletonBelongsToItsRunAndRefusesASecond) {
+    EXPECT_THAT([] { Service(); }, ThrowsMessage<std::logic_error>("Use inst."));
+    Service::inst().value = 1;
+    EXPECT_THROW(Service(), std::logic_error);
+    trace(&Service::inst(), "TAG:", 768.0, true, std::optional<int>());
+    EXPECT_EQ(run.lines().back(), "[object Service] TAG: 768 true null");
+    run.restart();
+    EXPECT_EQ(Service::inst().value, 0);
+}
+
+TEST_F(Runtime, WritesLandInOrderAndReadsSeeThem) {
+    const auto file = run.documents() / "new/folder/file";
+    Files::inst().writeAsync(file, "one");
+    Files::inst().writeAsync(file, "two");
+    EXPECT_EQ(Files::inst().read(file), "two");
+    EXPECT_FALSE(Files::inst().write(file, "three"));
+    EXPECT_EQ(Files::inst().read(file), "three");
+    Files::inst().writeAsync(file, "last");
+    run.restart();
+    EXPECT_EQ(readFile(file), "last");
+    EXPECT_EQ(listFolder(file.parent_path()).size(), 1);
+}
+
+TEST_F(Runtime, AFailedWriteKeepsTheOldFile) {
+    const auto file = run.documents() / "file";
+    test::putFile(file, "old");
+    std::filesystem::create_directory(run.documents() / ".file.tmp");
+    std::error_code result;
+    Files::inst().writeAsync(file, "new", [&](std::error_code error) { result = error; });
+    run.frames(1);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(Files::inst().read(file), "old");
+}
+
+TEST_F(Runtime, ANamedStoreSurvivesARestartAndDamage) {
+    test::putFile(run.documents() / "stores/prefs.json", "[1,");
+    EXPECT_TRUE(NamedStore("prefs").get("a").is_null());
+    NamedStore("prefs").set("a", 1);
+    NamedStore("prefs").set("b", "x");
+    EXPECT_EQ(run.count("DAMAGED STORE"), 1);
+    run.restart();
+    EXPECT_EQ(NamedStore("prefs").get("a"), 1);
+    EXPECT_EQ(NamedStore("prefs").get("b"), "x");
+}
+
+TEST(Settings, AMalformedFileNamesItselfAndTheKey) {
+    const test::TempFolder folder;
+    const std::pair<const char*, const char*> cases[] = {{R"({"url": 5})", "\"url\""},
+                                                         {R"({"uri": "x"})", "\"uri\""},
+                                                         {R"({"url": secret})", "\"url\""},
+                                                         {"[]", "object"}};
+    for (const auto& [text, named] : cases) {
+        test::putFile(folder / "s.json", text);
+        EXPECT_THAT([&] { Settings({{"url", ""}}).overlay(folder / "s.json"); },
+                    ThrowsMessage<std::runtime_error>(
+                        testing::AllOf(HasSubstr("s.json"), HasSubstr(named), testing::Not(HasSubstr("secret")))));
+    }
+}
+
+TEST(Json, RefusesEndlessNesting) {
+    EXPECT_TRUE(parseJson(std::string(100'000, '[') + std::string(100'000, ']')).is_discarded());
+}
+
+TEST(Text, HandlesLatin1AndMalformedUtf8) {
+    EXPECT_EQ(upperCase("Zoë’s ÷ ß [a]"), "ZOË’S ÷ ß [A]");
+    EXPECT_EQ(lowerCase("ÉCOLE × @"), "école × @");
+    EXPECT_EQ(decodeUtf8("a’\xE2\x80"), U"a’\uFFFD\uFFFD");
+}
+
+}  // namespace
+}  // namespace platform
