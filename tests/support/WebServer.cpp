@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-namespace support {
+namespace test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,8 +91,6 @@ WebServer::ReservedPort::~ReservedPort() {
 }
 
 WebServer::WebServer(std::string directives) : _directives(std::move(directives)) {
-    std::string folder = fs::temp_directory_path() / "quagmarsh-web-XXXXXX";
-    _folder = ::mkdtemp(folder.data());
     fs::create_directory(root());
     makeCertificate(certificate(), _folder / "key.pem");
     start();
@@ -100,15 +98,12 @@ WebServer::WebServer(std::string directives) : _directives(std::move(directives)
 
 WebServer::~WebServer() {
     stop();
-    std::error_code ignored;
-    fs::remove_all(_folder, ignored);
 }
 
 void WebServer::publish(std::string_view path, std::string_view content) const {
     const fs::path file = root() / fs::path(path).relative_path();
-    fs::create_directories(file.parent_path());
     fs::remove(file);  // it may be a link into the build
-    std::ofstream(file, std::ios::binary) << content;
+    putFile(file, content);
 }
 
 std::string WebServer::url(std::string_view path) const {
@@ -153,7 +148,7 @@ void WebServer::start() {
     stop();
     const fs::path configuration = _folder / "nginx.conf";
     std::ofstream(configuration) << fmt::format(CONFIGURATION, _port.number(), _securePort.number(), _directives);
-    _process = spawn({"/usr/sbin/nginx", "-p", _folder, "-c", configuration, "-e", "stderr"});
+    _process = spawn({"/usr/sbin/nginx", "-p", _folder.path(), "-c", configuration, "-e", "stderr"});
     while (!answers()) {
         if (::waitpid(_process, nullptr, WNOHANG) != 0) {
             _process = 0;
@@ -184,4 +179,4 @@ bool WebServer::answers() const {
     return answered;
 }
 
-}  // namespace support
+}  // namespace test

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace support {
+#include "support/TempFolder.h"
+
+namespace test {
 
 /// A real nginx on two free loopback ports, one for HTTP and one for HTTPS. It serves root(), and runs from
 /// construction until stop() or destruction.
@@ -63,7 +65,7 @@ private:
 
     bool answers() const;
 
-    std::filesystem::path _folder;
+    TempFolder _folder;
     std::string _directives;
     ReservedPort _port;
     ReservedPort _securePort;
@@ -71,4 +73,4 @@ private:
     bool _stalled = false;
 };
 
-}  // namespace support
+}  // namespace test

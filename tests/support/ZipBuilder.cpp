@@ -1,6 +1,6 @@
 #include "support/ZipBuilder.h"
 
-namespace support {
+namespace test {
 namespace {
 
 constexpr std::uint64_t MADE_ON_UNIX = 0x0314;
@@ -46,4 +46,4 @@ std::string zipOf(const std::vector<ZipEntry>& entries) {
            littleEndian(0, 2);
 }
 
-}  // namespace support
+}  // namespace test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace support {
+namespace test {
 
 struct ZipEntry {
     std::string name;
@@ -21,4 +21,4 @@ struct ZipEntry {
 /// The bytes of a zip archive, uncompressed. Made by hand, since no zip tool writes a hostile one.
 std::string zipOf(const std::vector<ZipEntry>& entries);
 
-}  // namespace support
+}  // namespace test

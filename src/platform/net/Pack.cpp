@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t BUFFER_BYTES = 256 * 1024;
 /// The least room that a file takes, so that a heap of tiny files cannot fill the disk either.
 constexpr std::uint64_t BLOCK_BYTES = 4096;
 
@@ -105,17 +104,13 @@ std::vector<Entry> checkedFiles(zip_t* archive, const PackLimits& limits) {
 }
 
 /// The checksum is verified by the read that reaches the entry's end.
-void extract(zip_t* archive, const Entry& entry, StagedFiles& staged, std::span<char> buffer,
-             const std::stop_token& stop) {
+void extract(zip_t* archive, const Entry& entry, StagedFiles& staged) {
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, entry.index, 0), zip_fclose);
     if (!file) {
         refuse(entry.path.native(), fmt::format("cannot be read: {}", zip_strerror(archive)));
     }
     std::uint64_t total = 0;
-    staged.add(entry.path, [&]() -> std::span<const char> {
-        if (stop.stop_requested()) {
-            throw std::runtime_error("unpacking was stopped");
-        }
+    staged.add(entry.path, [&](std::span<char> buffer) {
         const zip_int64_t count = zip_fread(file.get(), buffer.data(), buffer.size());
         if (count < 0) {
             refuse(entry.path.native(), fmt::format("is damaged: {}", zip_file_strerror(file.get())));
@@ -124,7 +119,7 @@ void extract(zip_t* archive, const Entry& entry, StagedFiles& staged, std::span<
         if (total > entry.bytes || (count == 0 && total < entry.bytes)) {
             refuse(entry.path.native(), "is not the size that it claims");
         }
-        return buffer.first(static_cast<std::size_t>(count));
+        return static_cast<std::size_t>(count);
     });
 }
 
@@ -137,10 +132,9 @@ void unpack(const fs::path& archivePath, const fs::path& destination, const Pack
     if (files.empty()) {
         refuse(archivePath.filename().native(), "holds no files");
     }
-    StagedFiles staged(destination, archivePath.filename());
-    std::vector<char> buffer(BUFFER_BYTES);
+    StagedFiles staged(destination, archivePath.filename(), stop);
     for (const Entry& entry : files) {
-        extract(archive.get(), entry, staged, buffer, stop);
+        extract(archive.get(), entry, staged);
     }
     staged.commit();
 }

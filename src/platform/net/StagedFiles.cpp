@@ -47,8 +47,8 @@ private:
 
 }  // namespace
 
-StagedFiles::StagedFiles(fs::path destination, const std::string& label)
-    : _destination(std::move(destination)), _staging(_destination / (std::string(FOLDER_PREFIX) + label)) {
+StagedFiles::StagedFiles(fs::path destination, const std::string& label, std::stop_token stop)
+    : _destination(std::move(destination)), _staging(_destination / (std::string(FOLDER_PREFIX) + label)), _stop(std::move(stop)) {
     fs::remove_all(_staging);
     fs::create_directories(_staging);
 }
@@ -60,8 +60,11 @@ StagedFiles::~StagedFiles() {
 
 void StagedFiles::add(const fs::path& path, const Source& source) {
     const OpenFile file(newCopy(_files.size()), O_WRONLY | O_CREAT | O_EXCL);
-    for (auto piece = source(); !piece.empty(); piece = source()) {
-        file.write(piece);
+    while (const std::size_t size = source(_buffer)) {
+        if (_stop.stop_requested()) {
+            throw std::runtime_error("stopped");
+        }
+        file.write({_buffer.data(), size});
     }
     file.startSync();
     _files.push_back(path);

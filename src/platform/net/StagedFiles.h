@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,16 +18,16 @@ public:
     /// Starts the name of every staging folder, which lies in the destination so that a move is a rename.
     static constexpr std::string_view FOLDER_PREFIX = ".staged-";
 
-    /// Gives the next piece of a file, and an empty one at its end.
-    using Source = std::function<std::span<const char>()>;
+    /// Puts the next piece of a file into the buffer and returns its size: 0 at the file's end.
+    using Source = std::function<std::size_t(std::span<char>)>;
 
     /// `label` tells this set from others under way. What a killed run left under the same label is cleared away.
-    StagedFiles(std::filesystem::path destination, const std::string& label);
+    StagedFiles(std::filesystem::path destination, const std::string& label, std::stop_token stop);
     ~StagedFiles();
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
-    /// `path` is relative to the destination; the caller has made sure that it stays inside.
+    /// `path` is relative to the destination; the caller has made sure that it stays inside. Fails once asked to stop.
     void add(const std::filesystem::path& path, const Source& source);
 
     /// Moves every file in, durably. If one cannot be moved, those before it are moved back.
@@ -41,6 +42,8 @@ private:
 
     std::filesystem::path _destination;
     std::filesystem::path _staging;
+    std::stop_token _stop;
+    std::vector<char> _buffer = std::vector<char>(256 * 1024);
     std::vector<std::filesystem::path> _files;
     std::set<std::filesystem::path> _folders;
     std::vector<std::filesystem::path> _foldersMade;

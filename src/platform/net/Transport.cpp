@@ -149,10 +149,10 @@ Transport::Transport(std::filesystem::path caFile)
 
 Transport::~Transport() = default;
 
-void Transport::start(std::shared_ptr<Transfer> transfer) {
+bool Transport::start(std::shared_ptr<Transfer> transfer) {
     if (std::string objection = objectionTo(transfer->url); !objection.empty()) {
         finish(*transfer, std::move(objection));
-        return;
+        return false;
     }
     if (!_multi) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -162,6 +162,7 @@ void Transport::start(std::shared_ptr<Transfer> transfer) {
     const std::scoped_lock lock(_mutex);
     _waiting.push_back(std::move(transfer));
     curl_multi_wakeup(_multi.get());
+    return true;
 }
 
 void Transport::cancel(Transfer& transfer) {

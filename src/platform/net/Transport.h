@@ -43,8 +43,8 @@ public:
     explicit Transport(std::filesystem::path caFile);
     ~Transport();
 
-    /// A transfer that needs no network to fail has finished when this returns.
-    void start(std::shared_ptr<Transfer> transfer);
+    /// False when the transfer needed no network to fail, and so has finished already.
+    bool start(std::shared_ptr<Transfer> transfer);
     void cancel(Transfer& transfer);
 
 private:

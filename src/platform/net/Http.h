@@ -1,0 +1,48 @@
+#pragma once
+
+#include <list>
+
+#include "platform/net/HttpResponse.h"
+#include "platform/runtime/Run.h"
+
+namespace platform {
+
+class Transport;
+
+struct HttpRequest {
+    std::string url;
+    /// The request fails when nothing at all has arrived for this long.
+    Seconds stallTimeout = 15s;
+    /// A longer body fails the request.
+    std::uint64_t maxBytes = 4 * 1024 * 1024;
+    /// Takes the body piece by piece, in place of the response, on the network thread. False fails the request.
+    std::function<bool(std::string_view)> sink;
+    /// On each frame in which something has arrived. `expected` is 0 while the server has not said.
+    std::function<void(std::uint64_t received, std::uint64_t expected)> onProgress;
+};
+
+/// GET requests over HTTP and HTTPS. Certificates are checked against the system's and the setting `caFile`, and a
+/// host that ends in ".invalid" fails without a look-up. The end of the run abandons whatever is under way.
+class Http : public Object, public Singleton<Http> {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    Http();
+    ~Http() override;
+
+    /// Calls `done` once, on a later frame. When `owner` goes or the handle is cancelled, the request is abandoned
+    /// and nothing is called.
+    Handle get(Lifetime owner, HttpRequest request, Completion done);
+
+private:
+    struct Call;
+
+    void poll();
+    void poll(Call& call);
+
+    std::unique_ptr<Transport> _transport;
+    std::list<Ref<Call>> _calls;
+    Handle _polling;
+};
+
+}  // namespace platform
