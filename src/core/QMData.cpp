@@ -1,0 +1,216 @@
+#include "core/QMData.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "core/QMGlobals.h"
+#include "core/QMLogger.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Json.h"
+#include "platform/runtime/NamedStore.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int INDENT = 4;
+constexpr std::string_view SCORE_FILE = "globalscores.json";
+
+/// One value of a named store.
+struct Setting {
+    const char* store;
+    const char* key;
+
+    json get() const { return NamedStore(store).get(key); }
+    void set(const json& value) const { NamedStore(store).set(key, value); }
+
+    /// Empty when the value is absent or not text.
+    std::string text() const {
+        const json value = get();
+        return value.is_string() ? value.get<std::string>() : "";
+    }
+};
+
+constexpr Setting INSTALL_VERSION{"properties", "version"};
+constexpr Setting UPDATE_DATE{"properties", "updateDate"};
+constexpr Setting NOTIFICATIONS{"notifications", "notifications"};
+
+std::string versionText(const std::optional<Version>& version) {
+    return jsonText(version ? json{{"major", version->major}, {"minor", version->minor}, {"build", version->build}}
+                            : json());
+}
+
+std::optional<Version> parseVersion(std::string_view text) {
+    json object = parseJson(text);
+    if (!object.is_object()) {
+        return std::nullopt;
+    }
+    const auto field = [&](const char* name) { return object[name].is_number_integer() ? object[name].get<int>() : 0; };
+    return Version{field("major"), field("minor"), field("build")};
+}
+
+bool isAbsent(const fs::path& file) {
+    std::error_code error;
+    return fs::symlink_status(file, error).type() == fs::file_type::not_found;
+}
+
+}  // namespace
+
+QMData::QMData() : Singleton("Error: Use QMData.inst instead of the new keyword.") {
+    QMLogger::log(this, "INIT");
+    // Tells the device's media scanner to skip the folder.
+    if (const auto error = Files::inst().write(QMGlobals::USER_DIR() / ".nomedia", "")) {
+        QMLogger::log(this, "UNABLE TO PREPARE DATA FOLDER:", error.message());
+    }
+}
+
+json QMData::loadEpisode(std::string_view id) const {
+    QMLogger::log(this, "LOAD EPISODE FROM FILE:", id);
+    const auto file = episodeFile(id);
+    const auto text = file ? Files::inst().read(*file) : std::nullopt;
+    if (!text) {
+        QMLogger::log(this, "UNABLE TO LOAD EPISODE");
+        return nullptr;
+    }
+    const json rounds = parseJson(*text);
+    return rounds.is_array() ? rounds : json();
+}
+
+void QMData::saveEpisode(std::string_view id, const json& rounds) {
+    QMLogger::log(this, "SAVE EPISODE TO FILE:", id);
+    const auto report = guard([this](std::error_code error) {
+        if (error) {
+            QMLogger::log(this, "UNABLE TO SAVE EPISODE");
+        }
+    });
+    if (const auto file = episodeFile(id)) {
+        Files::inst().writeAsync(*file, jsonText(rounds, INDENT), report);
+    } else {
+        report(std::make_error_code(std::errc::invalid_argument));
+    }
+}
+
+void QMData::clearEpisode(std::string_view id) {
+    QMLogger::log(this, "CLEAR EPISODE FROM FILE:", id);
+    const auto file = episodeFile(id);
+    if (!file || Files::inst().write(*file, "[]")) {
+        QMLogger::log(this, "UNABLE TO CLEAR EPISODE");
+    }
+}
+
+json QMData::getGlobal() const {
+    return readScores().value_or(json::object());
+}
+
+json QMData::getGlobalEpisode(std::string_view id) const {
+    QMLogger::log(this, "GET EPISODE FROM FILE:", id);
+    auto scores = readScores();
+    return scores ? (*scores)[globalKey(id)] : json::object();
+}
+
+bool QMData::updateGlobalEpisode(std::string_view id, const json& summary) {
+    QMLogger::log(this, "UPDATE GLOBAL EPISODE FROM FILE:", id);
+    const auto stored = readScores();
+    json scores = stored.value_or(json::object());
+    scores[globalKey(id)] = summary;
+
+    const fs::path file = playerFile(SCORE_FILE);
+    const bool mayReplace = stored || isAbsent(file) || moveAside(file);
+    if (!mayReplace || Files::inst().write(file, jsonText(scores, INDENT))) {
+        QMLogger::log(this, "UNABLE TO UPDATE GLOBAL EPISODE");
+        return false;
+    }
+    return true;
+}
+
+std::string QMData::globalKey(std::string_view id) {
+    return fmt::format("episode_{}", id);
+}
+
+std::optional<Version> QMData::getInstallVersion() const {
+    const auto version = parseVersion(INSTALL_VERSION.text());
+    QMLogger::log(this, "GET INSTALL VERSION:", versionText(version));
+    return version;
+}
+
+void QMData::saveInstallVersion(std::optional<Version> version) {
+    const std::string text = versionText(version);
+    QMLogger::log(this, "SAVE INSTALL VERSION:", text);
+    INSTALL_VERSION.set(version ? json(text) : json());
+}
+
+std::optional<WallTime> QMData::getUpdateDate() const {
+    const std::string text = UPDATE_DATE.text();
+    std::int64_t milliseconds = 0;
+    std::from_chars(text.data(), text.data() + text.size(), milliseconds);
+    QMLogger::log(this, "GET UPDATE DATE:", milliseconds);
+    return milliseconds == 0 ? std::nullopt : std::optional(WallTime(std::chrono::milliseconds(milliseconds)));
+}
+
+void QMData::saveUpdateDate(std::optional<WallTime> date) {
+    if (!date) {
+        QMLogger::log(this, "CLEAR UPDATE DATE");
+        UPDATE_DATE.set(nullptr);
+        return;
+    }
+    const std::string milliseconds = std::to_string(date->time_since_epoch().count());
+    QMLogger::log(this, "SAVE UPDATE DATE:", milliseconds);
+    UPDATE_DATE.set(milliseconds);
+}
+
+bool QMData::getNotificationState() const {
+    const bool enabled = NOTIFICATIONS.get() == 1;
+    QMLogger::log(this, "GET NOTIFICATION STATE:", enabled);
+    return enabled;
+}
+
+void QMData::saveNotificationState(bool enabled) {
+    QMLogger::log(this, "SAVE NOTIFICATION STATE:", enabled);
+    NOTIFICATIONS.set(enabled ? 1 : 0);
+}
+
+fs::path QMData::playerFile(std::string_view name) const {
+    fs::path file = QMGlobals::USER_DIR() / name;
+    QMLogger::log(this, "GET FILE STREAM:", file);
+    setExcludedFromBackup(file, false);
+    return file;
+}
+
+std::optional<fs::path> QMData::episodeFile(std::string_view id) const {
+    // The id comes from outside, and must not steer the path.
+    if (id.find('/') != std::string_view::npos || id.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return playerFile(fmt::format("episode_data_{}.json", id));
+}
+
+std::optional<json> QMData::readScores() const {
+    const auto text = Files::inst().read(playerFile(SCORE_FILE));
+    if (!text) {
+        return std::nullopt;
+    }
+    QMLogger::log(this, "GET GLOBAL FROM FILE");
+    json scores = parseJson(*text);
+    if (!scores.is_object()) {
+        return std::nullopt;
+    }
+    return std::make_optional(std::move(scores));
+}
+
+bool QMData::moveAside(const fs::path& file) const {
+    constexpr int MAX_KEPT = 1000;
+    for (int number = 1; number <= MAX_KEPT; ++number) {
+        const fs::path aside = fs::path(file).replace_extension(fmt::format("unreadable-{}.json", number));
+        if (isAbsent(aside)) {
+            QMLogger::log(this, "MOVE UNREADABLE FILE TO:", aside);
+            std::error_code error;
+            fs::rename(file, aside, error);
+            return !error;
+        }
+    }
+    return false;
+}
+
+}  // namespace qm

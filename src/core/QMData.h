@@ -1,0 +1,69 @@
+#pragma once
+
+#include <compare>
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+
+#include "core/Prelude.h"
+#include "platform/runtime/Run.h"
+
+namespace qm {
+
+/// A version of the app; an older one compares as less.
+struct Version {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+
+    auto operator<=>(const Version&) const = default;
+};
+
+/// What must outlive a run: the player's files and the settings. It holds nothing in memory and does not look
+/// inside the records. Every file is replaced whole or not at all, and a read sees the writes before it.
+class QMData : public Object, public Singleton<QMData> {
+public:
+    QMData();
+
+    /// The array of round records; null when the episode was never saved or its file is damaged.
+    nlohmann::json loadEpisode(std::string_view id) const;
+
+    /// Written in the background.
+    void saveEpisode(std::string_view id, const nlohmann::json& rounds);
+    void clearEpisode(std::string_view id);
+
+    /// The summaries of all finished episodes, each under its `globalKey`. Always an object.
+    nlohmann::json getGlobal() const;
+
+    /// Null when the score file lacks the episode; an empty object when there is no readable score file.
+    nlohmann::json getGlobalEpisode(std::string_view id) const;
+
+    /// True when the summary is on disk. A score file that cannot be read is moved aside, never overwritten.
+    [[nodiscard]] bool updateGlobalEpisode(std::string_view id, const nlohmann::json& summary);
+
+    /// "episode_<id>"
+    static std::string globalKey(std::string_view id);
+
+    /// The version of the app that installed the content.
+    std::optional<Version> getInstallVersion() const;
+    void saveInstallVersion(std::optional<Version> version);
+
+    /// The date of the installed episodes.
+    std::optional<WallTime> getUpdateDate() const;
+    void saveUpdateDate(std::optional<WallTime> date);
+
+    /// The user's reminder switch.
+    bool getNotificationState() const;
+    void saveNotificationState(bool enabled);
+
+private:
+    /// Every use of a player file starts here, which keeps the file in the device's backups.
+    std::filesystem::path playerFile(std::string_view name) const;
+    std::optional<std::filesystem::path> episodeFile(std::string_view id) const;
+
+    /// None when the file is missing or unreadable, or holds anything but an object.
+    std::optional<nlohmann::json> readScores() const;
+    bool moveAside(const std::filesystem::path& file) const;
+};
+
+}  // namespace qm
