@@ -1,0 +1,46 @@
+#pragma once
+
+#include "assets/AssetLoader2.h"
+#include "assets/ConfigDocument.h"
+#include "assets/NetworkWatch.h"
+#include "platform/runtime/Run.h"
+
+namespace qm {
+
+/// Decides at each start whether the content must be installed, and installs it: from the application folder when
+/// it was shipped there, else from the content server. Sends "complete" when that is done. A failure ends in a
+/// notice instead, and the next start installs again.
+class AssetInitaliser : public EventDispatcher, public Singleton<AssetInitaliser> {
+public:
+    AssetInitaliser();
+
+    /// The start-up checks. Content that an older version of the app installed is deleted here.
+    void init(const std::string& appDefaultFilePath, std::string configURL);
+    bool setupRequired() const { return _setupRequired; }
+
+    /// Starts the installation and returns at once.
+    void setupFirstPlay();
+
+    /// From 0 to 1. It never falls during an installation, and is 0 outside one.
+    double progress();
+
+private:
+    void install(const ConfigDocument& document);
+    void makeJobs(const ConfigDocument& document);
+    void startJob(std::size_t index);
+    void complete();
+    void networkLost();
+    void cancel();
+
+    std::filesystem::path _shippedFolder;
+    std::string _configUrl;
+    NetworkWatch _watch{[this] { networkLost(); }};
+    Handle _fetch;
+    Handle _exiting;
+    ContentJobs _jobs;
+    double _lastProgress = 0;
+    bool _setupRequired = false;
+    bool _lowDisk = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,159 @@
+#include "assets/AssetLoader2.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "assets/ConfigDocument.h"
+#include "core/QMGlobals.h"
+#include "core/QMLogger.h"
+#include "platform/net/Download.h"
+#include "platform/net/Unpacker.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int MAX_ATTEMPTS = 4;
+constexpr std::size_t LONGEST_NAME = 100;
+
+/// Throws when a folder cannot be listed.
+std::vector<fs::path> filesToCopy(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, fs::directory_options::follow_directory_symlink)) {
+        if (!entry.is_directory() && entry.path().filename() != "swf") {
+            files.push_back(entry.path().lexically_relative(folder));
+        }
+    }
+    return files;
+}
+
+/// None of the app's own files ends in ".zip".
+bool isPlainZipName(std::string_view name) {
+    const auto isPlain = [](unsigned char c) { return std::isalnum(c) != 0 || c == '.' || c == '-' || c == '_'; };
+    return name.ends_with(".zip") && !name.starts_with('.') && name.size() <= LONGEST_NAME &&
+           std::ranges::all_of(name, isPlain);
+}
+
+/// The address comes from a remote document, so its last segment names the file only when that is safe and free.
+fs::path downloadFileFor(const std::string& url) {
+    const std::string name = url.substr(url.rfind('/') + 1);
+    fs::path file = QMGlobals::EPISODES_DIR() / (isPlainZipName(name) ? name : "pack.zip");
+    while (Download::isTaken(file)) {
+        file.replace_filename("_" + file.filename().string());
+    }
+    return file;
+}
+
+}  // namespace
+
+AssetLoader2::AssetLoader2(Source source, fs::path destination)
+    : _source(std::move(source)), _destination(std::move(destination)) {}
+
+void AssetLoader2::load() {
+    std::error_code unreadable;
+    if (const auto* address = std::get_if<Address>(&_source)) {
+        download(address->url);
+    } else if (const auto& path = std::get<fs::path>(_source); fs::is_directory(path, unreadable)) {
+        copy(path);
+    } else {
+        unpack(path);
+    }
+}
+
+void AssetLoader2::stop() {
+    releaseDownload();
+    dispose();
+}
+
+double AssetLoader2::progress() const {
+    if (_complete) {
+        return 1;
+    }
+    return _download ? _downloadPercent / 100.0 : static_cast<double>(*_copied) / _total;
+}
+
+void AssetLoader2::copy(const fs::path& folder) {
+    std::vector<fs::path> files;
+    try {
+        files = filesToCopy(folder);
+        fs::create_directories(_destination);
+    } catch (const fs::filesystem_error& error) {
+        finish(error.what());
+        return;
+    }
+    if (files.empty()) {
+        finish({});
+        return;
+    }
+    _total = static_cast<int>(files.size());
+    Unpacker::inst().copy(*this, folder, std::move(files), _destination, _copied,
+                          [this](const std::string& error) { finish(error); });
+}
+
+void AssetLoader2::download(const std::string& url) {
+    const fs::path file = downloadFileFor(url);
+    _downloadPercent = 0;
+    _download = make<Download>(cacheBusting(url), file);
+    listen(*_download, Download::PROGRESS, [this](Event& event) { _downloadPercent = *event.data<int>(); });
+    listen(*_download, Download::ERROR, [this, url](Event& event) { downloadFailed(url, *event.data<std::string>()); });
+    listen(*_download, Event::COMPLETE, [this, file] {
+        _downloadPercent = 100;
+        unpack(file);
+    });
+}
+
+void AssetLoader2::downloadFailed(const std::string& url, const std::string& reason) {
+    QMLogger::log(this, "DOWNLOAD ERROR:", reason);
+    releaseDownload();
+    if (++_failedAttempts < MAX_ATTEMPTS) {
+        download(url);
+    } else {
+        finish("every download has failed");
+    }
+}
+
+void AssetLoader2::unpack(const fs::path& archive) {
+    Unpacker::inst().unzip(*this, archive, _destination, {std::string(ConfigDocument::FILE_NAME), "data"},
+                           [this, archive](const std::string& error) {
+                               if (std::error_code ignored; error.empty()) {
+                                   fs::remove(archive, ignored);
+                               }
+                               finish(error);
+                           });
+}
+
+void AssetLoader2::releaseDownload() {
+    if (const auto download = std::exchange(_download, nullptr)) {
+        download->dispose();
+    }
+}
+
+void AssetLoader2::finish(const std::string& error) {
+    releaseDownload();
+    _complete = error.empty();
+    if (!_complete) {
+        QMLogger::log(this, "IO ERROR:", error);
+    }
+    dispatch(_complete ? Event::COMPLETE : IO_ERROR);
+}
+
+Ref<AssetLoader2> downloadJob(std::string url) {
+    return make<AssetLoader2>(AssetLoader2::Address{std::move(url)}, QMGlobals::EPISODES_DIR());
+}
+
+double meanProgress(const ContentJobs& jobs) {
+    double sum = 0;
+    for (const auto& job : jobs) {
+        sum += job->progress();
+    }
+    return jobs.empty() ? 0 : sum / static_cast<double>(jobs.size());
+}
+
+void discard(ContentJobs& jobs) {
+    for (const auto& job : std::exchange(jobs, {})) {
+        job->stop();
+    }
+}
+
+}  // namespace qm

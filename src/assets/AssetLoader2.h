@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <variant>
+
+#include "platform/runtime/EventDispatcher.h"
+
+namespace platform {
+class Download;
+}
+
+namespace qm {
+
+/// One job that fills part of the content root: it copies a folder, unpacks a zip archive, or downloads one and
+/// unpacks it. It ends with one event, "complete" or "ioError", and a job that fails has changed nothing.
+class AssetLoader2 : public EventDispatcher {
+public:
+    static constexpr std::string_view IO_ERROR = "ioError";
+
+    struct Address {
+        std::string url;
+    };
+
+    /// A path names a folder, or an archive, which is deleted once it has been unpacked.
+    using Source = std::variant<std::filesystem::path, Address>;
+
+    AssetLoader2(Source source, std::filesystem::path destination);
+
+    void load();
+
+    /// Silences the job for good and deletes its download. Copying or unpacking that has begun runs on.
+    void stop();
+
+    /// From 0 to 1. A download stands at 1 while it is unpacked, and falls back to 0 when it is tried again.
+    double progress() const;
+
+private:
+    void copy(const std::filesystem::path& folder);
+    void download(const std::string& url);
+    void downloadFailed(const std::string& url, const std::string& reason);
+    void unpack(const std::filesystem::path& archive);
+    void releaseDownload();
+    void finish(const std::string& error);
+
+    Source _source;
+    std::filesystem::path _destination;
+    Ref<Download> _download;
+    std::shared_ptr<std::atomic<int>> _copied = std::make_shared<std::atomic<int>>(0);
+    int _total = 1;
+    int _downloadPercent = 0;
+    int _failedAttempts = 0;
+    bool _complete = false;
+};
+
+using ContentJobs = std::vector<Ref<AssetLoader2>>;
+
+/// A job that downloads a pack and unpacks it into the content root.
+Ref<AssetLoader2> downloadJob(std::string url);
+
+/// 0 when there are no jobs.
+double meanProgress(const ContentJobs& jobs);
+
+/// Stops every job and empties the list.
+void discard(ContentJobs& jobs);
+
+}  // namespace qm
