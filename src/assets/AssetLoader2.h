@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "core/Prelude.h"
 #include "platform/runtime/EventDispatcher.h"
 
 namespace platform {

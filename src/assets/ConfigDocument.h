@@ -6,7 +6,7 @@
 
 #include "core/Prelude.h"
 #include "platform/runtime/Object.h"
-#include "utils/AppVersion.h"
+#include "utils/Version.h"
 
 namespace qm {
 
@@ -42,7 +42,7 @@ public:
     bool warn3g() const { return isOn("warn3g"); }
 
     /// The oldest app that is still supported.
-    AppVersion version() const { return AppVersion::parse(text("version")); }
+    Version version() const { return Version::parse(text("version")); }
 
     std::string episodesUrl() const { return text("download/episode/url"); }
     std::string globalUrl() const { return text("download/global/url"); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Prelude.h"
 #include "platform/runtime/Object.h"
 
 namespace qm {

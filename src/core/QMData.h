@@ -1,23 +1,14 @@
 #pragma once
 
-#include <compare>
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 #include "core/Prelude.h"
 #include "platform/runtime/Run.h"
+#include "utils/Version.h"
 
 namespace qm {
-
-/// A version of the app; an older one compares as less.
-struct Version {
-    int major = 0;
-    int minor = 0;
-    int build = 0;
-
-    auto operator<=>(const Version&) const = default;
-};
 
 /// What must outlive a run: the player's files and the settings. It holds nothing in memory and does not look
 /// inside the records. Every file is replaced whole or not at all, and a read sees the writes before it.

@@ -16,9 +16,9 @@ ConfigDocument documentWith(const std::string& children) {
 }
 
 TEST(ConfigDocumentTest, OnlyAnElementThatIsNoWebPageIsAccepted) {
-    for (const auto* text : {"", "Service unavailable", "<xml><version>2", "Warning: <b>oops</b>", "<a/><b/>",
-                             "<page><head/></page>", "<page><html/></page>", "<html><body>Log in</body></html>",
-                             "<!DOCTYPE html><HTML/>"}) {
+    for (const auto* text :
+         {"", "Service unavailable", "<xml><version>2", "Warning: <b>oops</b>", "<a/><b/>", "<page><head/></page>",
+          "<page><html/></page>", "<html><body>Log in</body></html>", "<!DOCTYPE html><HTML/>"}) {
         EXPECT_FALSE(ConfigDocument::parse(text)) << text;
     }
     EXPECT_TRUE(ConfigDocument::parse("\xEF\xBB\xBF<?xml version='1.0'?>\n<!-- any root will do -->\n<config/>\n"));
@@ -30,9 +30,9 @@ TEST(ConfigDocumentTest, ReadsSwitchesAndVersions) {
     EXPECT_FALSE(documentWith("<warn3g>TRUE</warn3g>").warn3g());
     EXPECT_FALSE(documentWith("").warn3g());
 
-    EXPECT_EQ(AppVersion::parse("3"), (AppVersion{3, 0, 0}));
-    EXPECT_EQ(AppVersion::parse("2.x.7.1"), (AppVersion{2, 0, 7}));
-    EXPECT_LT(AppVersion::parse("2.9.9"), AppVersion::parse("2.10"));
+    EXPECT_EQ(Version::parse("3"), (Version{3, 0, 0}));
+    EXPECT_EQ(Version::parse("2.x.7.1"), (Version{2, 0, 7}));
+    EXPECT_LT(Version::parse("2.9.9"), Version::parse("2.10"));
 }
 
 TEST(ConfigDocumentTest, TheDiskMustHoldMoreThanThePacksAndAMargin) {

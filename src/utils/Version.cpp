@@ -1,4 +1,4 @@
-#include "utils/AppVersion.h"
+#include "utils/Version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 namespace qm {
 
-AppVersion AppVersion::parse(std::string_view text) {
+Version Version::parse(std::string_view text) {
     const auto nextField = [&text] {
         const std::string_view field = text.substr(0, text.find('.'));
         text.remove_prefix(std::min(field.size() + 1, text.size()));

@@ -5,15 +5,15 @@
 
 namespace qm {
 
-struct AppVersion {
+struct Version {
     int major = 0;
     int minor = 0;
     int build = 0;
 
     /// Reads "major.minor.build". A field that is missing or no number counts as 0.
-    static AppVersion parse(std::string_view text);
+    static Version parse(std::string_view text);
 
-    auto operator<=>(const AppVersion&) const = default;
+    auto operator<=>(const Version&) const = default;
 };
 
 }  // namespace qm
