@@ -1,13 +1,14 @@
 #include "app/BuiltInSettings.h"
 
+#include "analytics-client/VantraSettings.h"
+
 namespace qm {
 
 platform::Settings builtInSettings() {
-    return {
+    return vantra::withBuiltInSettings({
         {"configUrl", "https://data.quagmarsh.invalid/krtv-quag-marsh/config.xml"},
         {"caFile", ""},
-        {"secureCollectionHost", "collect.quagmarsh.invalid"},
-    };
+    });
 }
 
 }  // namespace qm

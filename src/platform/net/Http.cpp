@@ -29,6 +29,8 @@ Http::~Http() = default;
 Handle Http::get(Lifetime owner, HttpRequest request, Completion done) {
     const auto call = _calls.emplace_back(std::make_shared<Call>(std::move(owner)));
     call->transfer->url = request.url;
+    call->transfer->method = request.method;
+    call->transfer->body = request.body;
     call->transfer->maxBytes = request.maxBytes;
     call->transfer->sink = std::exchange(request.sink, {});
     call->request = std::move(request);

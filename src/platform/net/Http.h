@@ -11,6 +11,9 @@ class Transport;
 
 struct HttpRequest {
     std::string url;
+    std::string method = "GET";
+    /// Form data, for any method but GET.
+    std::string body;
     /// The request fails when nothing at all has arrived for this long.
     Seconds stallTimeout = 15s;
     /// A longer body fails the request.
@@ -21,7 +24,7 @@ struct HttpRequest {
     std::function<void(std::uint64_t received, std::uint64_t expected)> onProgress;
 };
 
-/// GET requests over HTTP and HTTPS. Certificates are checked against the system's and the setting `caFile`, and a
+/// Requests over HTTP and HTTPS. Certificates are checked against the system's and the setting `caFile`, and a
 /// host that ends in ".invalid" fails without a look-up. The end of the run abandons whatever is under way.
 class Http : public Object, public Singleton<Http> {
 public:

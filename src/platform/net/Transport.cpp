@@ -51,6 +51,10 @@ public:
         if (!caFile.empty()) {
             set(CURLOPT_CAINFO, caFile.c_str());  // the system's certificates stay trusted through CURLOPT_CAPATH
         }
+        if (_transfer->method != "GET") {
+            set(CURLOPT_CUSTOMREQUEST, _transfer->method.c_str());
+            set(CURLOPT_POSTFIELDS, _transfer->body.c_str());
+        }
         request(_transfer->url);
     }
     ~Connection() { curl_multi_remove_handle(_multi, _easy.get()); }
@@ -62,6 +66,7 @@ public:
     void answered(CURLcode result) {
         curl_multi_remove_handle(_multi, _easy.get());
         _transfer->response.status = status();
+        _transfer->response.untrusted = result == CURLE_PEER_FAILED_VERIFICATION;
         if (result != CURLE_OK) {
             finish(*_transfer, _bodyError.empty() ? curl_easy_strerror(result) : _bodyError);
         } else if (const char* next = get<char*>(CURLINFO_REDIRECT_URL)) {

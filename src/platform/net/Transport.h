@@ -15,9 +15,11 @@
 
 namespace platform {
 
-/// One GET, shared between the thread that asked for it and the network thread.
+/// One request, shared between the thread that asked for it and the network thread.
 struct Transfer {
     std::string url;
+    std::string method = "GET";
+    std::string body;
     /// A longer body fails the transfer.
     std::uint64_t maxBytes = 0;
     /// Takes the body piece by piece, on the network thread, and returns whether it could. Without one the body is

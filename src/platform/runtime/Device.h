@@ -22,9 +22,10 @@ enum class TouchPhase { hover, began, moved, ended };
 struct DeviceFacts {
     std::string os = "Linux";
     std::string manufacturer = "Linux";
-    /// Only Android devices report a brand and a model.
+    /// Only Android devices report these three.
     std::string brand;
     std::string model;
+    std::string osVersion;
     /// The GPU driver's description.
     std::string graphics;
     /// The full screen when the app starts.

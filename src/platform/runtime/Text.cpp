@@ -66,6 +66,18 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(0, text.find_last_not_of(WHITE_SPACE) + 1);
 }
 
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> pieces(1);
+    for (const char character : text) {
+        if (character == separator) {
+            pieces.emplace_back();
+        } else {
+            pieces.back() += character;
+        }
+    }
+    return pieces;
+}
+
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
     std::string result;
     for (auto found = text.find(from); !from.empty() && found != std::string_view::npos; found = text.find(from)) {
@@ -77,7 +89,8 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
 
 std::string onOneLine(std::string_view text) {
     std::string line = replaceAll(text, "\n", "\\n");
-    std::ranges::replace_if(line, [](char byte) { return static_cast<unsigned char>(byte) < ' '; }, ' ');
+    std::ranges::replace_if(
+        line, [](char byte) { return static_cast<unsigned char>(byte) < ' '; }, ' ');
     return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +15,9 @@ std::string upperCase(std::string_view text);
 
 /// The text without the white space at its two ends.
 std::string_view trimmed(std::string_view text);
+
+/// The pieces between the separators, empty ones included.
+std::vector<std::string> split(std::string_view text, char separator);
 
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 
