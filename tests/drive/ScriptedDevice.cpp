@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/runtime/LocalNotifications.h"
 #include "platform/runtime/Run.h"
 #include "platform/runtime/Text.h"
 
@@ -12,6 +13,17 @@ using namespace platform;
 namespace {
 
 constexpr std::size_t SAMPLES_PER_FRAME = SAMPLE_RATE / FRAMES_PER_SECOND;
+
+/// Records what is asked of it, and delivers nothing.
+class ScriptedNotifications : public LocalNotifications {
+public:
+    void registerForDelivery() override {}
+    void cancelAll() override { device().observe("notify-cancel", ""); }
+
+    void schedule(const Notification& notification) override {
+        device().observe("notify", std::to_string(notification.id) + " " + std::to_string(notification.delay.count()));
+    }
+};
 
 }  // namespace
 
@@ -82,6 +94,10 @@ std::vector<Input> ScriptedDevice::takeInput() {
 
 std::unique_ptr<Microphone> ScriptedDevice::openMicrophone() {
     return _microphoneAvailable ? std::make_unique<ScriptedMicrophone>(*this) : nullptr;
+}
+
+std::shared_ptr<LocalNotifications> ScriptedDevice::openNotifications() {
+    return make<ScriptedNotifications>();
 }
 
 void ScriptedDevice::observe(std::string_view kind, std::string_view detail) {

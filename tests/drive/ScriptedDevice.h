@@ -50,6 +50,7 @@ public:
     void setPointer(platform::Pointer pointer) override { _pointer = pointer; }
     void setSoundSource(platform::SoundSource* source) override { _soundSource = source; }
     std::unique_ptr<platform::Microphone> openMicrophone() override;
+    std::shared_ptr<platform::LocalNotifications> openNotifications() override;
     void writeTrace(std::string_view line) override { _output(line); }
     void observe(std::string_view kind, std::string_view detail) override;
 

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class LocalNotifications;
+
 enum class Network { down, up, mobile };
 enum class Pointer { arrow, hand };
 enum class Orientation { standard, upsideDown, rotatedLeft, rotatedRight };
@@ -106,6 +108,9 @@ public:
 
     /// Null when there is none or it is refused.
     virtual std::unique_ptr<Microphone> openMicrophone() = 0;
+
+    /// Null on a device that has no local notifications. They belong to the current run.
+    virtual std::shared_ptr<LocalNotifications> openNotifications() { return nullptr; }
 
     /// One line of the trace log.
     virtual void writeTrace(std::string_view line) = 0;
