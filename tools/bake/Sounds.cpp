@@ -123,13 +123,15 @@ Samples perform(pugi::xml_node recipe) {
 }
 
 void bakeSounds(const fs::path& table, Output& output) {
-    std::string source = fmt::format("// Baked from {}.\n#include \"sound/EmbeddedSounds.h\"\n\nnamespace qm {{\n",
-                                     table.filename().string());
+    std::string header = "#pragma once\n#include \"platform/media/EmbeddedSound.h\"\nnamespace qm {\n";
+    std::string source = "#include \"sound/EmbeddedSounds.h\"\nnamespace qm {\n";
     source += fmt::format("static_assert(platform::EmbeddedSound::RATE == {});\n", SOUND_RATE);
     for (const auto& [name, sound] : performAll(table)) {
-        source += fmt::format("constexpr int16_t {0}_SAMPLES[] = {{{1}}};\n", name, fmt::join(quantised(sound), ","));
-        source += fmt::format("constinit const platform::EmbeddedSound {0}{{\"{0}\", {0}_SAMPLES}};\n", name);
+        header += fmt::format("extern const platform::EmbeddedSound {};\n", name);
+        source += fmt::format("constexpr std::int16_t {}_DATA[] = {{{}}};\n", name, fmt::join(quantised(sound), ","));
+        source += fmt::format("constinit const platform::EmbeddedSound {0}{{\"{0}\", {0}_DATA}};\n", name);
     }
+    output.write("EmbeddedSounds.h", header + "}\n");
     output.write("EmbeddedSounds.cpp", source + "}\n");
 }
 

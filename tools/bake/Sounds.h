@@ -8,7 +8,7 @@ namespace bake {
 /// Performs the `<part>` and `<say>` children of a `<sound>` element. Throws for a recipe that is wrong.
 Samples perform(pugi::xml_node recipe);
 
-/// Bakes a table of recipes into EmbeddedSounds.cpp, which is compiled into the app.
+/// Bakes a table of recipes into EmbeddedSounds.h and .cpp, which are compiled into the app.
 void bakeSounds(const fs::path& table, Output& output);
 
 /// The bytes of a WAV file.

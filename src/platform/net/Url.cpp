@@ -40,6 +40,19 @@ std::string percentDecode(std::string_view text) {
     return adopt(decoded, length);
 }
 
+std::string fileUrl(const std::filesystem::path& file) {
+    std::string url = "file://";
+    for (const auto& name : std::filesystem::absolute(file).relative_path()) {
+        url += '/' + percentEncode(name.string());
+    }
+    return url;
+}
+
+std::filesystem::path pathOfFileUrl(std::string_view url) {
+    constexpr std::string_view SCHEME = "file://";
+    return url.starts_with(SCHEME) ? percentDecode(url.substr(SCHEME.size())) : "";
+}
+
 std::string hostOf(const std::string& url) {
     const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
     curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,12 @@ std::string percentEncode(std::string_view text);
 
 /// Undoes percentEncode(). A "%" that two hexadecimal digits do not follow stays as it is.
 std::string percentDecode(std::string_view text);
+
+/// The "file://" address of a local file.
+std::string fileUrl(const std::filesystem::path& file);
+
+/// Undoes fileUrl(); empty for any other kind of address.
+std::filesystem::path pathOfFileUrl(std::string_view url);
 
 /// The host of an http or https address, in lower case and without its port; empty for anything else.
 std::string hostOf(const std::string& url);

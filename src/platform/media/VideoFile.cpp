@@ -1,0 +1,83 @@
+#include "platform/media/VideoFile.h"
+
+#include "platform/media/StreamDecoder.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+namespace platform {
+namespace {
+
+/// The longest side that is sure to fit in a texture, in pixels.
+constexpr int MAX_SIDE = 2048;
+
+constexpr int BYTES_PER_PIXEL = 4;
+
+/// A larger picture is reduced; whoever shows it stretches it anyway.
+PixelSize fitted(int width, int height) {
+    return {std::min(width, MAX_SIDE), std::min(height, MAX_SIDE)};
+}
+
+}  // namespace
+
+struct VideoFile::Decoder : StreamDecoder {
+    explicit Decoder(const std::filesystem::path& path) : StreamDecoder(path, AVMEDIA_TYPE_VIDEO, "mp4") {}
+
+    Seconds seconds(std::int64_t ticks) const {
+        return Seconds(ticks == AV_NOPTS_VALUE ? 0 : static_cast<double>(ticks) * av_q2d(stream().time_base));
+    }
+
+    VideoFrame convert(const AVFrame& frame, Seconds time) {
+        const PixelSize size = fitted(frame.width, frame.height);
+        scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height,
+                                          static_cast<AVPixelFormat>(frame.format), size.width, size.height,
+                                          AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!scaler) {
+            fail("its pictures cannot be converted");
+        }
+        const int* colours = sws_getCoefficients(frame.colorspace);
+        constexpr int UNCHANGED = 1 << 16;
+        sws_setColorspaceDetails(scaler.get(), colours, frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0, colours, 1, 0,
+                                 UNCHANGED, UNCHANGED);
+
+        // The scaler writes whole vectors, and so needs a frame's aligned rows.
+        const Owned<AVFrame, av_frame_free> rgba(av_frame_alloc());
+        check(sws_scale_frame(scaler.get(), rgba.get(), &frame));
+        VideoFrame result{.time = time, .size = size};
+        const std::ptrdiff_t rowBytes = std::ptrdiff_t{size.width} * BYTES_PER_PIXEL;
+        result.pixels.reserve(rowBytes * size.height);
+        for (std::ptrdiff_t y = 0; y < size.height; ++y) {
+            const std::uint8_t* row = rgba->data[0] + y * rgba->linesize[0];
+            result.pixels.insert(result.pixels.end(), row, row + rowBytes);
+        }
+        return result;
+    }
+
+    std::unique_ptr<SwsContext, decltype(&sws_freeContext)> scaler{nullptr, sws_freeContext};
+};
+
+VideoFile::VideoFile(const std::filesystem::path& path) : _decoder(std::make_unique<Decoder>(path)) {
+    AVFormatContext& format = _decoder->format();
+    const double frameRate = av_q2d(av_guess_frame_rate(&format, &_decoder->stream(), nullptr));
+    const AVDictionaryEntry* xmp = av_dict_get(format.metadata, "xmp", nullptr, 0);
+    _description = {.size = {_decoder->codec().width, _decoder->codec().height},
+                    .duration = _decoder->seconds(_decoder->stream().duration),
+                    .frameTime = frameRate > 0 ? Seconds(1 / frameRate) : FRAME_TIME,
+                    .hasSound = av_find_best_stream(&format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0,
+                    .xmp = xmp != nullptr ? xmp->value : ""};
+}
+
+VideoFile::~VideoFile() = default;
+
+std::optional<VideoFrame> VideoFile::read(Seconds notBefore) {
+    while (const AVFrame* frame = _decoder->nextFrame()) {
+        const Seconds time = _decoder->seconds(frame->best_effort_timestamp);
+        if (time + _description.frameTime > notBefore) {
+            return _decoder->convert(*frame, time);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform
