@@ -38,7 +38,10 @@ public:
         if (_position < sound.size()) {
             samples.insert(samples.end(), sound.data() + _position, sound.data() + std::min(end, sound.size()));
         }
-        samples.resize(wanted);
+        // With no sound at all, scripts are spared the work of listening to silence.
+        if (!sound.empty()) {
+            samples.resize(wanted);
+        }
         _position = end;
         return _device._microphoneAvailable;
     }
@@ -98,6 +101,18 @@ std::unique_ptr<Microphone> ScriptedDevice::openMicrophone() {
 
 std::shared_ptr<LocalNotifications> ScriptedDevice::openNotifications() {
     return make<ScriptedNotifications>();
+}
+
+void ScriptedDevice::hear(int episode, Seconds markTime) {
+    _cues.emplace_back(cue::Hear{episode, markTime, uptime()});
+}
+
+void ScriptedDevice::status(std::string code, std::string level) {
+    _cues.emplace_back(cue::Status{std::move(code), std::move(level)});
+}
+
+std::vector<DetectorCue> ScriptedDevice::takeDetectorCues() {
+    return std::exchange(_cues, {});
 }
 
 void ScriptedDevice::observe(std::string_view kind, std::string_view detail) {

@@ -34,6 +34,12 @@ public:
     void setMicrophoneSound(std::vector<float> samples) { _microphoneSound = std::move(samples); }
     void setMicrophoneAvailable(bool available) { _microphoneAvailable = available; }
 
+    /// In place of decoded sound: the episode is heard from now on, its mark's clock standing at `markTime`.
+    void hear(int episode, platform::Seconds markTime);
+    void silence() { _cues.emplace_back(platform::cue::Silence{}); }
+    /// The detector raises this status event.
+    void status(std::string code, std::string level);
+
     /// What the loudspeaker played during the last frame (stereo).
     const std::vector<float>& lastSound() const { return _lastSound; }
     platform::Pointer pointer() const { return _pointer; }
@@ -51,6 +57,7 @@ public:
     void setSoundSource(platform::SoundSource* source) override { _soundSource = source; }
     std::unique_ptr<platform::Microphone> openMicrophone() override;
     std::shared_ptr<platform::LocalNotifications> openNotifications() override;
+    std::vector<platform::DetectorCue> takeDetectorCues() override;
     void writeTrace(std::string_view line) override { _output(line); }
     void observe(std::string_view kind, std::string_view detail) override;
 
@@ -73,6 +80,7 @@ private:
     std::vector<float> _lastSound;
     std::vector<float> _microphoneSound;
     bool _microphoneAvailable = true;
+    std::vector<platform::DetectorCue> _cues;
 };
 
 }  // namespace drive

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 extern "C" {
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -21,7 +22,9 @@ Resampler::Resampler(int fromRate, int toRate) {
     SwrContext* context = nullptr;
     swr_alloc_set_opts2(&context, &mono, AV_SAMPLE_FMT_FLT, toRate, &mono, AV_SAMPLE_FMT_FLT, fromRate, 0, nullptr);
     _context.reset(context);
-    if (!_context || swr_init(context) < 0) {
+    // Three times the usual length, to keep the top twentieth of the band and let nothing past it.
+    constexpr int FILTER_TAPS = 96;
+    if (!_context || av_opt_set_int(context, "filter_size", FILTER_TAPS, 0) < 0 || swr_init(context) < 0) {
         throw std::runtime_error(fmt::format("cannot convert sound from {} Hz to {} Hz", fromRate, toRate));
     }
 }

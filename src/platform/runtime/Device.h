@@ -38,6 +38,7 @@ struct DeviceFacts {
     double contentScale = 1;
     bool isPhone = false;
     bool hasScreenReader = false;
+    bool hasWatermarkDetector = true;
 };
 
 namespace input {
@@ -80,6 +81,28 @@ public:
     virtual bool read(std::vector<float>& samples) = 0;
 };
 
+/// What a scripted device tells the watermark detector.
+namespace cue {
+
+/// In place of decoded sound: the episode is heard from now on, its mark's clock reading `markTime` at `uptime`.
+struct Hear {
+    int episode;
+    Seconds markTime;
+    Seconds uptime;
+};
+
+struct Silence {};
+
+/// The detector raises this status event.
+struct Status {
+    std::string code;
+    std::string level;
+};
+
+}  // namespace cue
+
+using DetectorCue = std::variant<cue::Hear, cue::Silence, cue::Status>;
+
 /// The one door to the world: nothing else reads a clock, seeds a generator or talks to hardware.
 class Device {
 public:
@@ -111,6 +134,9 @@ public:
 
     /// Null on a device that has no local notifications. They belong to the current run.
     virtual std::shared_ptr<LocalNotifications> openNotifications() { return nullptr; }
+
+    /// The cues given since the last call, oldest first.
+    virtual std::vector<DetectorCue> takeDetectorCues() { return {}; }
 
     /// One line of the trace log.
     virtual void writeTrace(std::string_view line) = 0;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <complex>
+#include <memory>
+#include <span>
+#include <vector>
+
+struct kiss_fft_state;
+struct kiss_fftr_state;
+
+namespace platform::mark {
+
+using Complex = std::complex<float>;
+/// The bins of a real signal, from 0 Hz to half its rate.
+using Spectrum = std::vector<Complex>;
+
+/// `a` times the conjugate of `b`, without the standard operator's slow care for infinities.
+inline Complex timesConjugate(Complex a, Complex b) {
+    return {a.real() * b.real() + a.imag() * b.imag(), a.imag() * b.real() - a.real() * b.imag()};
+}
+
+struct FreePlan {
+    void operator()(void* plan) const;
+};
+
+/// Transforms of one size between a real signal and its spectrum. There and back multiplies by the size.
+class RealFft {
+public:
+    explicit RealFft(int size);
+
+    Spectrum forward(std::span<const float> signal);
+    std::vector<float> inverse(const Spectrum& spectrum);
+
+private:
+    int _size;
+    std::unique_ptr<kiss_fftr_state, FreePlan> _forward;
+    std::unique_ptr<kiss_fftr_state, FreePlan> _inverse;
+};
+
+/// Turns positive frequencies alone into a complex signal, whose magnitude is the envelope of the real one.
+class AnalyticFft {
+public:
+    explicit AnalyticFft(int size);
+
+    std::vector<Complex> inverse(Spectrum spectrum);
+
+private:
+    int _size;
+    std::unique_ptr<kiss_fft_state, FreePlan> _plan;
+};
+
+/// Spectra of root-Hann windows that overlap by half. Left unchanged, they add up to the signal again.
+class ShortTimeFft {
+public:
+    explicit ShortTimeFft(int size);
+
+    int hop() const { return static_cast<int>(_window.size()) / 2; }
+
+    /// The window that begins at `start`; it may hang over either end of the signal.
+    Spectrum analyse(std::span<const float> signal, std::ptrdiff_t start);
+    void addTo(std::span<float> signal, std::ptrdiff_t start, const Spectrum& spectrum);
+
+private:
+    RealFft _fft;
+    std::vector<float> _window;
+};
+
+/// The power of each bin, averaged with `reach` neighbours on either side.
+std::vector<float> smoothedPower(std::span<const Complex> spectrum, int reach);
+
+}  // namespace platform::mark

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/detector/signal/Fft.h"
+
+/// The watermark's format. Soundtracks already broadcast depend on every number in this file.
+///
+/// The mark is a run of frames, each the sum of four sequences of periodic noise, shifted cyclically by whole slots:
+/// the pilot, unshifted; the id, delayed by the episode; and two counters seeded by the episode, one delayed and one
+/// advanced by the frame's number. A wrong id picks counters that are not there, so there is no checksum. An echo
+/// delays both counters alike, so it cannot pass for another frame.
+namespace platform::mark {
+
+/// Samples a second. All the positions and lengths below count these samples.
+constexpr int RATE = 12'000;
+constexpr int SLOT = 32;
+constexpr int SLOTS = 1024;
+constexpr int FRAME = SLOT * SLOTS;
+
+constexpr int LOW_HZ = 500;
+constexpr int HIGH_HZ = 5500;
+
+constexpr int FIRST_EPISODE = 1;
+constexpr int LAST_EPISODE = SLOTS - 1;
+
+/// What the mark's clock reads at the start of frame 0.
+constexpr double START_SECONDS = 120;
+/// The counter's last values stay unused, so that listening past the end never wraps round to the start.
+constexpr double MAX_SECONDS = (SLOTS - 4.0) * FRAME / RATE;
+
+/// The first bin at or above `hertz` in a transform of `size` samples.
+constexpr int binAt(int hertz, int size, int rate = RATE) {
+    return (hertz * size + rate - 1) / rate;
+}
+
+/// The place of any position within its frame.
+constexpr int wrap(std::int64_t position) {
+    return static_cast<int>(position & (FRAME - 1));
+}
+
+/// Each sequence has magnitude 1 and a seeded phase in every bin of the band.
+Spectrum pilotSequence();
+Spectrum idSequence();
+Spectrum delayedCounterSequence(int episode);
+Spectrum advancedCounterSequence(int episode);
+
+}  // namespace platform::mark

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/detector/signal/Fix.h"
+#include "platform/detector/signal/Searcher.h"
+#include "platform/detector/signal/Tracker.h"
+#include "platform/detector/signal/Whitener.h"
+
+namespace platform::mark {
+
+/// Hears the mark in a live stream. It keeps a few seconds of whitened sound in memory and nothing else.
+class Receiver {
+public:
+    /// Takes the next samples, one channel at INPUT_RATE, in pieces of any size. Gives the reading at their end if
+    /// they found or confirmed the mark, which can happen twice a second.
+    std::optional<Fix> push(std::span<const float> samples);
+
+private:
+    bool listen();
+    bool find(const Stretch& fresh);
+    bool search(const Stretch& stretch, double maxDrift);
+
+    Whitener _whitener;
+    Searcher _searcher;
+    std::optional<Tracker> _tracker;
+    std::int64_t _heard = 0;
+    /// The whitened sound since the last fix, and how many samples came before it.
+    std::vector<float> _fresh;
+    std::int64_t _freshStart = 0;
+};
+
+}  // namespace platform::mark

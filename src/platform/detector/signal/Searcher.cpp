@@ -1,0 +1,179 @@
+#include "platform/detector/signal/Searcher.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <numeric>
+#include <utility>
+
+namespace platform::mark {
+
+namespace {
+
+/// A drift that moves the two ends of a stretch this many seconds apart is the step between the paces tried.
+constexpr double PACE_STEP_SECONDS = 130e-6;
+
+// Powers, as multiples of the mean.
+constexpr float GLIMPSE_POWER = 12;
+constexpr float PILOT_POWER = 14;
+constexpr float ECHO_POWER = 10;
+constexpr float DIRECT_POWER = 18;
+
+// Scores, in standard deviations. Chance passes the pilot, the id and the counter together about once in a
+// thousand hours.
+constexpr float ID_SCORE = 4;
+constexpr float COUNTER_SCORE = 5.5f;
+constexpr float COUNTER_MARGIN = 1.5f;
+
+/// How far from the strongest path the others are looked for, and how much weaker they may be.
+constexpr int ECHO_REACH = RATE * 60 / 1000;
+constexpr float ECHO_SHARE = 0.05f;
+
+int strongest(const std::vector<Complex>& correlation) {
+    int best = 0;
+    float bestPower = 0;
+    for (int delay = 0; delay < std::ssize(correlation); ++delay) {
+        if (const float power = std::norm(correlation[delay]); power > bestPower) {
+            best = delay;
+            bestPower = power;
+        }
+    }
+    return best;
+}
+
+/// The delays by which the sound reaches the microphone: the pilot's peak and its echoes.
+std::vector<int> findPaths(const std::vector<Complex>& pilot, int peak) {
+    const auto power = [&](int delay) { return std::norm(pilot[wrap(delay)]); };
+    const float least = std::max(ECHO_POWER, ECHO_SHARE * power(peak));
+    std::vector<int> paths;
+    for (int delay = peak - ECHO_REACH; delay <= peak + ECHO_REACH; ++delay) {
+        if (power(delay) >= std::max({least, power(delay - 1), power(delay + 1)})) {
+            paths.push_back(delay);
+        }
+    }
+    return paths;
+}
+
+struct Choice {
+    int slot;
+    float score;
+    float margin;
+};
+
+/// The slot at which `match(delay, shift)` agrees best with the pilot, over all paths.
+Choice chooseSlot(const std::vector<Complex>& pilot, const std::vector<int>& paths, const auto& match) {
+    std::array<float, SLOTS> scores{};
+    for (const int delay : paths) {
+        for (int slot = 0; slot < SLOTS; ++slot) {
+            scores[slot] += timesConjugate(match(delay, slot * SLOT), pilot[wrap(delay)]).real();
+        }
+    }
+    const auto best = std::ranges::max_element(scores);
+    const float top = std::exchange(*best, 0);
+    const float deviation = std::sqrt(std::inner_product(scores.begin(), scores.end(), scores.begin(), 0.0f) / SLOTS);
+    return {static_cast<int>(best - scores.begin()), top / deviation, (top - std::ranges::max(scores)) / deviation};
+}
+
+/// How long before `peak` the first path arrives.
+int findLead(int peak, const auto& power) {
+    const float least = std::max(DIRECT_POWER, ECHO_SHARE * power(peak));
+    int lead = ECHO_REACH;
+    while (lead > 0 && power(peak - lead) < least) {
+        --lead;
+    }
+    return lead;
+}
+
+}  // namespace
+
+Searcher::Searcher()
+    : _fft(FRAME), _everyDelay(FRAME), _everyOtherDelay(FRAME / 2), _pilot(pilotSequence()), _id(idSequence()) {}
+
+std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift) {
+    const std::optional<double> pace = findPace(stretch, maxDrift);
+    if (!pace) {
+        return std::nullopt;
+    }
+    const std::vector<float> sound = stretch.atPace(*pace);
+    const Spectrum folded = fold(sound);
+    const Correlation pilot = correlate(folded, _pilot, _everyDelay);
+    const int peak = strongest(pilot);
+    if (std::norm(pilot[peak]) < PILOT_POWER) {
+        return std::nullopt;
+    }
+
+    const std::vector<int> paths = findPaths(pilot, peak);
+    const Correlation id = correlate(folded, _id, _everyDelay);
+    const auto matchId = [&](int delay, int shift) { return id[wrap(delay + shift)]; };
+    const Choice episode = chooseSlot(pilot, paths, matchId);
+    if (!(episode.score >= ID_SCORE) || episode.slot < FIRST_EPISODE) {
+        return std::nullopt;
+    }
+
+    const int last = static_cast<int>(sound.size()) - 1;
+    const int newestFrame = last - wrap(last - peak);
+    const Correlation delayed =
+        correlate(fold(sound, newestFrame, SLOT), delayedCounterSequence(episode.slot), _everyDelay);
+    const Correlation advanced =
+        correlate(fold(sound, newestFrame, -SLOT), advancedCounterSequence(episode.slot), _everyDelay);
+    const auto matchCounter = [&](int delay, int shift) {
+        return (delayed[wrap(delay + shift)] + advanced[wrap(delay - shift)]) * std::sqrt(0.5f);
+    };
+    const Choice frame = chooseSlot(pilot, paths, matchCounter);
+    if (!(frame.score >= COUNTER_SCORE && frame.margin >= COUNTER_MARGIN)) {
+        return std::nullopt;
+    }
+
+    // With every sequence known, paths show that are too weak for the pilot alone.
+    const auto power = [&](int delay) {
+        return std::norm(pilot[wrap(delay)] + matchId(delay, episode.slot * SLOT) +
+                         matchCounter(delay, frame.slot * SLOT)) /
+               3;
+    };
+    return Timeline{.episode = episode.slot,
+                    .heard = stretch.middle(),
+                    .position = frame.slot * FRAME - newestFrame + stretch.seconds() / 2 * INPUT_RATE * *pace,
+                    .pace = *pace,
+                    .lead = findLead(peak, power)};
+}
+
+/// The pace at which the pilot stands out most, if it does at all.
+std::optional<double> Searcher::findPace(const Stretch& stretch, double maxDrift) {
+    const double step = PACE_STEP_SECONDS / stretch.seconds();
+    const int reach = static_cast<int>(std::lround(maxDrift / step));
+    std::optional<double> best;
+    float bestPower = GLIMPSE_POWER;
+    for (int i = -reach; i <= reach; ++i) {
+        const double pace = NOMINAL_PACE * (1 + i * step);
+        const Correlation pilot = correlate(fold(stretch.atPace(pace)), _pilot, _everyOtherDelay);
+        if (const float power = std::norm(pilot[strongest(pilot)]); power > bestPower) {
+            best = pace;
+            bestPower = power;
+        }
+    }
+    return best;
+}
+
+/// Adds up the frames of `sound`, of which one begins at `newestFrame`, each turned by `turn` more than the one after.
+Spectrum Searcher::fold(std::span<const float> sound, int newestFrame, int turn) {
+    std::vector<float> sum(FRAME);
+    const int length = static_cast<int>(sound.size());
+    const int newest = newestFrame + (length - 1 - newestFrame) / FRAME * FRAME;
+    for (int start = newest, shift = 0; start > -FRAME; start -= FRAME, shift += turn) {
+        for (int i = std::max(start, 0); i < std::min(start + FRAME, length); ++i) {
+            sum[wrap(i + shift)] += sound[i];
+        }
+    }
+    return _fft.forward(sum);
+}
+
+Searcher::Correlation Searcher::correlate(Spectrum folded, const Spectrum& sequence, AnalyticFft& fft) {
+    std::ranges::transform(folded, sequence, folded.begin(), timesConjugate);
+    const float power = std::transform_reduce(folded.begin(), folded.end(), 0.0f, std::plus(),
+                                              [](Complex bin) { return std::norm(bin); });
+    const float scale = power > 0 ? 1 / std::sqrt(power) : 0;
+    std::ranges::for_each(folded, [scale](Complex& bin) { bin *= scale; });
+    return fft.inverse(std::move(folded));
+}
+
+}  // namespace platform::mark

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/detector/signal/Mark.h"
+#include "platform/detector/signal/Whitener.h"
+
+namespace platform::mark {
+
+/// The mark's samples for each one heard, when the loudspeaker's clock and the microphone's agree.
+constexpr double NOMINAL_PACE = static_cast<double>(RATE) / INPUT_RATE;
+
+/// Whitened sound, and how many samples were heard before it.
+struct Stretch {
+    std::span<const float> samples;
+    std::int64_t start = 0;
+
+    double seconds() const { return static_cast<double>(samples.size()) / INPUT_RATE; }
+    double middle() const { return static_cast<double>(start) + static_cast<double>(samples.size()) / 2; }
+
+    /// Its end, or all of it if it is no longer than that.
+    Stretch last(double seconds) const;
+
+    /// The samples nearest to those of a mark that goes at `pace`.
+    std::vector<float> atPace(double pace) const;
+};
+
+/// Where in which episode's mark the sound is, as a straight line through the samples heard.
+struct Timeline {
+    int episode = 0;
+    /// A count of samples heard, and the mark's position there on the sound's strongest path.
+    double heard = 0;
+    double position = 0;
+    double pace = NOMINAL_PACE;
+    /// By how many of the mark's samples the direct sound comes earlier, where an echo is the strongest path.
+    int lead = 0;
+
+    double positionAt(double samplesHeard) const { return position + (samplesHeard - heard) * pace; }
+};
+
+}  // namespace platform::mark

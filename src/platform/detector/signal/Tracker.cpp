@@ -1,0 +1,85 @@
+#include "platform/detector/signal/Tracker.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace platform::mark {
+
+namespace {
+
+/// How many samples early or late the sound may be.
+constexpr int REACH = 8;
+/// As a multiple of the mean power of a chance match.
+constexpr float CONFIRMING_POWER = 12;
+/// The most that the two counters may differ, against their sum, in power. After a seek an echo can match one alone.
+constexpr float MAX_IMBALANCE = 0.25f;
+
+constexpr double MAX_BASELINE = 20.0 * INPUT_RATE;
+constexpr double MAX_DRIFT = 300e-6;
+
+using Matches = std::array<Complex, 2 * REACH + 1>;
+
+/// One frame of a sequence with a mean power of 1, followed by as much of its start as a match reads past the end.
+std::vector<Complex> waveform(AnalyticFft& fft, const Spectrum& sequence) {
+    std::vector<Complex> wave = fft.inverse(sequence);
+    const float scale = 1 / std::sqrt(static_cast<float>(binAt(HIGH_HZ, FRAME) - binAt(LOW_HZ, FRAME)));
+    std::ranges::for_each(wave, [scale](Complex& sample) { sample *= scale; });
+    wave.resize(FRAME + 2 * REACH);
+    std::copy_n(wave.begin(), 2 * REACH, wave.begin() + FRAME);
+    return wave;
+}
+
+/// How `sound` matches a counter that turns by `turn` each frame, if it begins within REACH of `position`.
+Matches match(std::span<const float> sound, std::int64_t position, const std::vector<Complex>& counter, int turn) {
+    Matches sums{};
+    for (const float sample : sound) {
+        const Complex* expected = &counter[wrap(position - position / FRAME * turn - REACH)];
+        for (std::size_t i = 0; i < sums.size(); ++i) {
+            sums[i] += sample * expected[i];
+        }
+        ++position;
+    }
+    return sums;
+}
+
+}  // namespace
+
+Tracker::Tracker(const Timeline& timeline, double seconds) : _timeline(timeline), _baseline(seconds * INPUT_RATE) {
+    AnalyticFft fft(FRAME);
+    _delayed = waveform(fft, delayedCounterSequence(timeline.episode));
+    _advanced = waveform(fft, advancedCounterSequence(timeline.episode));
+}
+
+bool Tracker::confirm(const Stretch& stretch) {
+    const std::vector<float> sound = stretch.atPace(_timeline.pace);
+    const double expected = _timeline.positionAt(static_cast<double>(stretch.start));
+    const std::int64_t position = std::llround(expected);
+    const Matches delayed = match(sound, position, _delayed, SLOT);
+    const Matches advanced = match(sound, position, _advanced, -SLOT);
+
+    std::array<float, Matches().size()> powers{};
+    std::ranges::transform(delayed, advanced, powers.begin(), [](Complex a, Complex b) { return std::norm(a + b); });
+    const std::ptrdiff_t best = std::ranges::max_element(powers) - powers.begin();
+
+    // Both the sound and the two counters have all their power in the band.
+    constexpr float CHANCE_PER_ENERGY = 2 * (RATE / 2.0f) / (HIGH_HZ - LOW_HZ);
+    const float chance = CHANCE_PER_ENERGY * std::inner_product(sound.begin(), sound.end(), sound.begin(), 0.0f);
+    if (powers[best] <= CONFIRMING_POWER * chance ||
+        std::norm(delayed[best] - advanced[best]) > MAX_IMBALANCE * powers[best]) {
+        return false;
+    }
+    const double error = static_cast<double>(position + best - REACH) - expected;
+    correct(stretch.middle(), _timeline.positionAt(stretch.middle()) + error);
+    return true;
+}
+
+void Tracker::correct(double heard, double position) {
+    _baseline = std::min(_baseline + heard - _timeline.heard, MAX_BASELINE);
+    const double pace = _timeline.pace + (position - _timeline.positionAt(heard)) / _baseline;
+    _timeline.pace = std::clamp(pace, NOMINAL_PACE * (1 - MAX_DRIFT), NOMINAL_PACE * (1 + MAX_DRIFT));
+    _timeline.heard = heard;
+    _timeline.position = position;
+}
+
+}  // namespace platform::mark

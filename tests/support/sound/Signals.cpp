@@ -1,0 +1,133 @@
+#include "support/sound/Signals.h"
+
+#include <algorithm>
+#include <array>
+#include <numbers>
+#include <numeric>
+
+#include "platform/detector/signal/Embedder.h"
+#include "platform/detector/signal/Mark.h"
+#include "platform/media/Resampler.h"
+
+namespace sim {
+
+namespace {
+
+struct Instrument {
+    int harmonics;
+    /// Harmonic n has the amplitude 1 / n^dullness.
+    double dullness;
+    /// Per second.
+    double decay;
+};
+
+void playNote(std::span<float> out, int semitone, const Instrument& instrument, double level) {
+    const double hertz = 110 * std::exp2(semitone / 12.0);
+    constexpr double EDGE = RATE / 200.0;
+    for (int n = 1; n <= instrument.harmonics && n * hertz < RATE / 3.0; ++n) {
+        const auto step = std::polar(std::exp(-instrument.decay / RATE), 2 * std::numbers::pi * n * hertz / RATE);
+        std::complex<double> phasor = level / std::pow(n, instrument.dullness);
+        for (std::size_t i = 0; i < out.size(); ++i, phasor *= step) {
+            out[i] += static_cast<float>(phasor.imag() * std::min({1.0, i / EDGE, (out.size() - i) / EDGE}));
+        }
+    }
+}
+
+void playDrum(std::span<float> out, double decay, double level, Dice& dice) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] += static_cast<float>(level * std::exp(-decay * i / RATE) * between(dice, -1, 1));
+    }
+}
+
+Sound phrase(Dice& dice) {
+    constexpr std::array SCALE = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19};
+    constexpr std::size_t BEATS = 32;
+    const auto instrument = [&] {
+        return Instrument{static_cast<int>(between(dice, 4, 16)), between(dice, 0.8, 2), between(dice, 0.5, 6)};
+    };
+    const Instrument lead = instrument();
+    const Instrument chords = instrument();
+    const bool drums = dice() % 2 == 0;
+    const int key = static_cast<int>(dice() % 7);
+    const std::size_t beat = samplesIn(between(dice, 0.2, 0.35));
+
+    Sound sound(BEATS * beat);
+    for (std::size_t i = 0; i < BEATS; ++i) {
+        const auto from = std::span(sound).subspan(i * beat);
+        playNote(from.first(beat), key + 24 + SCALE[dice() % SCALE.size()], lead, 0.1);
+        if (i % 4 == 0) {
+            const std::size_t root = dice() % 6;
+            playNote(from.first(4 * beat), key - 12 + SCALE[root], chords, 0.12);
+            for (const std::size_t step : {0, 2, 4}) {
+                playNote(from.first(4 * beat), key + 12 + SCALE[root + step], chords, 0.05);
+            }
+        }
+        if (drums) {
+            playDrum(from.first(beat), i % 4 == 2 ? 25 : 80, i % 4 == 2 ? 0.15 : 0.05, dice);
+        }
+    }
+    return sound;
+}
+
+}  // namespace
+
+double between(Dice& dice, double low, double high) {
+    return std::lerp(low, high, dice() / (Dice::max() + 1.0));
+}
+
+std::size_t samplesIn(double seconds) {
+    return std::llround(seconds * RATE);
+}
+
+double power(std::span<const float> sound) {
+    return std::inner_product(sound.begin(), sound.end(), sound.begin(), 0.0) / static_cast<double>(sound.size());
+}
+
+double decibels(double powerRatio) {
+    return 10 * std::log10(powerRatio);
+}
+
+Sound excerpt(const Sound& sound, double from, double seconds) {
+    const auto part = std::span(sound).subspan(samplesIn(from), samplesIn(seconds));
+    return {part.begin(), part.end()};
+}
+
+void append(Sound& sound, const Sound& more) {
+    sound.insert(sound.end(), more.begin(), more.end());
+}
+
+void addAt(Sound& sound, const Sound& other, double reference, double level) {
+    const auto gain = static_cast<float>(std::sqrt(reference / power(other)) * std::pow(10, level / 20));
+    for (std::size_t i = 0; i < std::min(sound.size(), other.size()); ++i) {
+        sound[i] += gain * other[i];
+    }
+}
+
+Sound noise(double seconds, double brightness, Dice& dice) {
+    Sound sound(samplesIn(seconds));
+    double value = 0;
+    for (float& sample : sound) {
+        value += brightness * (between(dice, -0.3, 0.3) - value);
+        sample = static_cast<float>(value);
+    }
+    return sound;
+}
+
+Sound music(double seconds, Dice& dice) {
+    Sound sound;
+    while (sound.size() < samplesIn(seconds)) {
+        append(sound, phrase(dice));
+    }
+    sound.resize(samplesIn(seconds));
+    return sound;
+}
+
+Sound marked(const Sound& programme, int episode) {
+    using namespace platform;
+    Sound sound = resample(mark::makeMark(resample(programme, RATE, mark::RATE), episode), mark::RATE, RATE);
+    sound.resize(programme.size());
+    std::ranges::transform(sound, programme, sound.begin(), std::plus());
+    return sound;
+}
+
+}  // namespace sim

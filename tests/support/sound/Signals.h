@@ -1,0 +1,36 @@
+#pragma once
+
+#include <random>
+#include <span>
+#include <vector>
+
+#include "platform/detector/signal/Whitener.h"
+
+/// Made-up programmes and rooms, for the detector's tests and its benchmark.
+namespace sim {
+
+/// One channel at RATE.
+using Sound = std::vector<float>;
+using Dice = std::mt19937;
+
+constexpr int RATE = platform::mark::INPUT_RATE;
+
+double between(Dice& dice, double low, double high);
+std::size_t samplesIn(double seconds);
+double power(std::span<const float> sound);
+double decibels(double powerRatio);
+
+Sound excerpt(const Sound& sound, double from, double seconds);
+void append(Sound& sound, const Sound& more);
+/// Adds `other`, scaled to be `level` dB against `reference`, a power.
+void addAt(Sound& sound, const Sound& other, double reference, double level);
+
+/// Steady noise, between white (`brightness` 1) and a rumble (near 0).
+Sound noise(double seconds, double brightness, Dice& dice);
+/// Tunes, chords and a bass line, on instruments that change every few bars, with and without drums.
+Sound music(double seconds, Dice& dice);
+
+/// The programme with the episode's mark in it.
+Sound marked(const Sound& programme, int episode);
+
+}  // namespace sim
