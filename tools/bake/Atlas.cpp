@@ -72,6 +72,7 @@ void writeLoosePictures(const Sheet& sheet, Output& output) {
 }  // namespace
 
 void bakeSheet(const Sheet& sheet, Output& output) {
+    output.dependOn(sheet.lenders());
     if (sheet.folder().find("{scale}") == std::string::npos) {
         fail(sheet.path(), "the root needs a data-folder with {{scale}} in it");
     }
@@ -92,6 +93,7 @@ void bakeSheet(const Sheet& sheet, Output& output) {
 }
 
 void bakeEpisodeSheet(const Sheet& sheet, Output& output) {
+    output.dependOn(sheet.lenders());
     std::vector<AtlasFile> files;
     for (const int scale : SCALES) {
         const auto pages = layOut(sheet, scale);

@@ -75,6 +75,7 @@ private:
         if (!image) {
             _output.dependOn(path);
             const Sheet& sheet = _sheets.try_emplace(path, path, _clipArt).first->second;
+            _output.dependOn(sheet.lenders());
             image = std::make_shared<const Bitmap>(sheet.render(sheet.picture(name), 1));
         }
         return image;

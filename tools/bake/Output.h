@@ -22,6 +22,12 @@ public:
     /// Notes another source that went into the files, for the build to watch.
     void dependOn(const fs::path& source) { _sources.insert(fs::absolute(source).lexically_normal()); }
 
+    void dependOn(const std::set<fs::path>& sources) {
+        for (const auto& source : sources) {
+            dependOn(source);
+        }
+    }
+
     /// Removes what the last bake made and this one did not, and writes the manifest with its dependency file.
     void finish() const;
 

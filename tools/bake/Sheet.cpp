@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace bake {
 namespace {
@@ -62,15 +61,28 @@ std::string iconMarkup(const ClipArt::Icon& icon, pugi::xml_node use) {
                        use.attribute("y").as_double() + (height - icon.height * scale) / 2, scale, outline, icon.body);
 }
 
+/// librsvg paints an embedded document at its stated size and then scales the pixels, so this states the size that
+/// the picture has at the largest content scale.
+std::string dataAddress(const Sheet::Picture& picture, double shownWidth) {
+    const double width = std::ceil(2 * shownWidth);
+    std::string document = picture.document;
+    document.insert(document.find("<svg") + 4, fmt::format(R"( width="{}" height="{}")", width,
+                                                           std::round(width * picture.height / picture.width)));
+    const g_autofree gchar* code = g_base64_encode(reinterpret_cast<const guchar*>(document.data()), document.size());
+    return fmt::format("data:image/svg+xml;base64,{}", code);
+}
+
 }  // namespace
 
-Sheet::Sheet(fs::path path, ClipArt& clipArt) : _path(std::move(path)), _document(readXml(_path)) {
+Sheet::Sheet(fs::path path, ClipArt& clipArt, std::set<fs::path> borrowers)
+    : _path(std::move(path)), _document(readXml(_path)) {
     if (std::string_view(root().name()) != "svg") {
         fail(_path, "is not an SVG file");
     }
     for (const auto& use : root().select_nodes(".//*[@data-icon]")) {
         inlineIcon(use.node(), clipArt);
     }
+    embedBorrowedPictures(clipArt, std::move(borrowers));
     // Shared shapes come first: one may have the name of the picture that shows it.
     for (const char* query : {"*[not(self::svg)]/descendant-or-self::*[@id]", "svg[@id]", "svg//*[@id]"}) {
         for (const auto& found : root().select_nodes(query)) {
@@ -111,6 +123,29 @@ void Sheet::inlineIcon(pugi::xml_node use, ClipArt& clipArt) {
     use.set_name("g");
     removeAttributes(use, {"x", "y", "width", "height"});
     use.append_buffer(markup.data(), markup.size());
+}
+
+void Sheet::embedBorrowedPictures(ClipArt& clipArt, std::set<fs::path> borrowers) {
+    if (!borrowers.insert(fs::weakly_canonical(_path)).second) {
+        fail(_path, "borrows a picture from itself, directly or through other sheets");
+    }
+    std::map<fs::path, Sheet> sheets;
+    for (const auto& found : root().select_nodes(".//image[contains(@href, '.svg#')]")) {
+        auto image = found.node();
+        const std::string address = image.attribute("href").value();
+        const size_t mark = address.find('#');
+        const fs::path path = _path.parent_path() / address.substr(0, mark);
+        const Sheet& lender = sheets.try_emplace(path, path, clipArt, borrowers).first->second;
+        _lenders.insert(path);
+        _lenders.insert(lender.lenders().begin(), lender.lenders().end());
+
+        const Picture& borrowed = lender.picture(address.substr(mark + 1));
+        const double width = image.attribute("width").as_double(borrowed.width);
+        removeAttributes(image, {"width", "height"});
+        image.append_attribute("width") = width;
+        image.append_attribute("height") = width * borrowed.height / borrowed.width;
+        image.attribute("href") = dataAddress(borrowed, width).c_str();
+    }
 }
 
 Sheet::Picture Sheet::cutOut(pugi::xml_node element) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "Bitmap.h"
@@ -19,10 +20,14 @@ public:
         std::string document;
     };
 
-    Sheet(fs::path path, ClipArt& clipArt);
+    /// `borrowers` are the sheets that wait for pictures of this one, which it may not borrow from in turn.
+    Sheet(fs::path path, ClipArt& clipArt, std::set<fs::path> borrowers = {});
 
     const fs::path& path() const { return _path; }
     const std::vector<Picture>& pictures() const { return _pictures; }
+
+    /// The other sheets that its pictures borrow from, directly or not.
+    const std::set<fs::path>& lenders() const { return _lenders; }
 
     /// Fails when there is none of that name.
     const Picture& picture(std::string_view name) const;
@@ -39,12 +44,14 @@ public:
 private:
     pugi::xml_node root() const { return _document.document_element(); }
     void inlineIcon(pugi::xml_node use, ClipArt& clipArt);
+    void embedBorrowedPictures(ClipArt& clipArt, std::set<fs::path> borrowers);
     Picture cutOut(pugi::xml_node element) const;
 
     fs::path _path;
     pugi::xml_document _document;
     std::map<std::string, pugi::xml_node> _elementsById;
     std::vector<Picture> _pictures;
+    std::set<fs::path> _lenders;
 };
 
 }  // namespace bake
