@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/Url.h"
 #include "sound/QMSound.h"
 #include "sound/QWSoundController.h"
 #include "sound/QWSoundEvent.h"
@@ -162,6 +163,16 @@ TEST_F(SoundTest, CompletionCallbackGetsTheArgumentsThatItCanTake) {
     EXPECT_THAT(calls, ElementsAre(0, 1));
     EXPECT_EQ(run.count("WARNING: No argument supplied"), 1);
     EXPECT_EQ(run.count("WARNING: onComplete function can't accept"), 1);
+}
+
+TEST_F(SoundTest, SoundFromAnAddressPlaysOnceLoadedOrGoesWhenItCannotBe) {
+    const auto film = applicationFolder() / "assets/video/allPlay.mp4";
+    const auto sound = engine().playSound(nullptr, {.url = fileUrl(film)});
+    engine().playSound(nullptr, {.url = fileUrl(run.documents() / "gone.wav")});
+    EXPECT_FALSE(sound->play());
+    run.wait(0.5s);
+    EXPECT_GT(sound->position(), 0.4s);
+    EXPECT_EQ(liveSounds(), 1U);
 }
 
 TEST_F(SoundTest, GroupsAreMadeOnDemandAndRefuseBeyondTheirLimit) {
