@@ -135,7 +135,8 @@ void bakeFont(pugi::xml_node recipe, int scale, Output& output) {
     font.base = (font.lineHeight + typeface.glyph('H').value().top) / 2;
     font.page = layOut(font, recipe.attribute("border").as_int(1) * scale);
 
-    const fs::path folder = folderAtScale(recipe.parent().attribute("folder").value(), scale);
+    const char* const sharedFolder = recipe.parent().attribute("folder").value();
+    const fs::path folder = folderAtScale(recipe.attribute("folder").as_string(sharedFolder), scale);
     output.write(folder / (font.name + ".fnt"), describe(font, typeface));
     output.write(folder / (font.name + ".png"), paint(font).png());
 }

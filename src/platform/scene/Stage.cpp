@@ -1,5 +1,7 @@
 #include "platform/scene/Stage.h"
 
+#include <cmath>
+
 #include "platform/runtime/Application.h"
 
 namespace platform {
@@ -46,12 +48,23 @@ void Stage::handleTouch(const input::Touch& raw) {
             return;
         }
         _touched = objectUnder(position).bubblePath();
+        countTap(position);
     }
     const auto path = raw.phase == TouchPhase::ended ? std::exchange(_touched, {}) : _touched;
     if (!path.empty()) {
-        TouchEvent event({raw.phase, position});
+        TouchEvent event({raw.phase, position, _tapCount});
         dispatchAlong(path, event);
     }
+}
+
+void Stage::countTap(Point position) {
+    constexpr Seconds MULTI_TAP_TIME = 0.3s;
+    constexpr double MULTI_TAP_DISTANCE = 25;
+    const bool follows = hasCome(loop().now(), _tapTime + MULTI_TAP_TIME) &&
+                         std::hypot(position.x - _tapPosition.x, position.y - _tapPosition.y) <= MULTI_TAP_DISTANCE;
+    _tapCount = follows ? _tapCount + 1 : 1;
+    _tapPosition = position;
+    _tapTime = loop().now();
 }
 
 DisplayObject& Stage::objectUnder(Point position) {
@@ -72,7 +85,7 @@ void NativeStage::handle(const Input& input) {
     if (const auto* resize = std::get_if<input::Resize>(&input)) {
         change(_size, resize->size);
         dispatch(RESIZE);
-    } else if (const auto* turned = std::get_if<Orientation>(&input)) {
+    } else if (const auto* turned = std::get_if<Orientation>(&input); turned != nullptr && _autoOrients) {
         Event event(ORIENTATION_CHANGE, false, *turned);
         dispatchEvent(event);
         if (!event.isDefaultPrevented()) {

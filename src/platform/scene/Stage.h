@@ -47,6 +47,7 @@ public:
 private:
     void handle(const Input& input);
     void handleTouch(const input::Touch& raw);
+    void countTap(Point position);
     DisplayObject& objectUnder(Point position);
 
     Rect _area;
@@ -54,6 +55,10 @@ private:
     bool _started = false;
     /// The object that the touch under way began on, and its parents at that time.
     std::vector<Lifetime> _touched;
+    /// Where and when the latest touch began.
+    Point _tapPosition;
+    Seconds _tapTime{0};
+    int _tapCount = 0;
 };
 
 enum class RenderQuality { low, medium };
@@ -80,6 +85,9 @@ public:
     Orientation orientation() const { return _orientation; }
     void setOrientation(Orientation orientation) { _orientation = orientation; }
 
+    /// While this is off, turning the device changes nothing.
+    void setAutoOrients(bool autoOrients) { _autoOrients = autoOrients; }
+
     /// At low quality the native stage's pictures are not smoothed.
     RenderQuality quality() const { return _quality; }
     void setQuality(RenderQuality quality) { change(_quality, quality); }
@@ -89,6 +97,7 @@ private:
 
     PixelSize _size;
     Orientation _orientation;
+    bool _autoOrients = true;
     RenderQuality _quality = RenderQuality::medium;
 };
 

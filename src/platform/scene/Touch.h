@@ -11,6 +11,8 @@ struct Touch {
     TouchPhase phase;
     /// On the stage, in logical units.
     Point position;
+    /// 2 for a touch that began just after another and close to it, and so on.
+    int tapCount = 1;
 };
 
 /// Bubbles from the object that the touch began on, wherever the finger goes afterwards.

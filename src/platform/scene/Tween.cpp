@@ -132,10 +132,19 @@ Tween& Tween::value(double& field, double to) {
     return *this;
 }
 
+Tween& Tween::throwX(const Throw& motion) {
+    return throwAlong(Property::x, &DisplayObject::x, &DisplayObject::setX, motion);
+}
+
 Tween& Tween::throwY(const Throw& motion) {
+    return throwAlong(Property::y, &DisplayObject::y, &DisplayObject::setY, motion);
+}
+
+Tween& Tween::throwAlong(Property property, double (DisplayObject::*get)() const, void (DisplayObject::*set)(double),
+                         const Throw& motion) {
     // A cubic ease-out sets off at three times its mean speed.
     constexpr double START_SLOPE = 3;
-    const double from = _target.isAlive() ? target().y() : 0;
+    const double from = _target.isAlive() ? (target().*get)() : 0;
     const auto limited = [&](Seconds time) { return std::clamp(time, motion.minDuration, motion.maxDuration); };
 
     Seconds duration = limited(Seconds(std::abs(motion.velocity) / motion.resistance));
@@ -149,9 +158,9 @@ Tween& Tween::throwY(const Throw& motion) {
     // The glide keeps the finger's speed at the start; the pull, which starts gently, makes it end at `to`.
     const double glide = motion.velocity * duration.count() / START_SLOPE;
     const double pull = to - from - glide;
-    _tracks.push_back({Property::y, nullptr, [=, this] {
+    _tracks.push_back({property, nullptr, [=, this] {
                            return [=, this](double ratio) {
-                               target().setY(ratio == 1 ? to : from + glide * ratio + pull * ratio * ratio);
+                               (target().*set)(ratio == 1 ? to : from + glide * ratio + pull * ratio * ratio);
                            };
                        }});
     return over(duration).ease(Ease::cubicOut);

@@ -55,7 +55,8 @@ public:
     /// A number that is a field of the target.
     Tween& value(double& field, double to);
 
-    /// Lets y glide to a halt. This sets the duration and the easing.
+    /// Let x or y glide to a halt. These set the duration and the easing.
+    Tween& throwX(const Throw& motion);
     Tween& throwY(const Throw& motion);
 
     Tween& over(Seconds duration);
@@ -93,6 +94,8 @@ private:
     Seconds startTime() const { return _created + _delay; }
     Tween& track(Property property, double (DisplayObject::*get)() const, void (DisplayObject::*set)(double),
                  double to);
+    Tween& throwAlong(Property property, double (DisplayObject::*get)() const, void (DisplayObject::*set)(double),
+                      const Throw& motion);
     double between(double from, double to, double ratio) const;
     void start();
     void yieldTo(const Tween& newer);
