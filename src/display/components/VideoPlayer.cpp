@@ -65,13 +65,15 @@ std::string filmUrl(std::string_view fileName) {
     return fileUrl(folder / fileName);
 }
 
-HiddenDisplay::HiddenDisplay() : _stage(Stage::inst()) {
+HiddenDisplay::HiddenDisplay() : _stage(std::static_pointer_cast<DisplayObject>(Stage::inst().shared_from_this())) {
     Stage::inst().setVisible(false);
 }
 
 HiddenDisplay::~HiddenDisplay() {
-    // At the end of a run the stage may have gone first.
-    _stage.run([] { Stage::inst().setVisible(true); });
+    // At the end of a run the stage may go first.
+    if (const auto stage = _stage.lock()) {
+        stage->setVisible(true);
+    }
 }
 
 VideoPlayer::VideoPlayer(Rect rectangle) : _rectangle(rectangle) {

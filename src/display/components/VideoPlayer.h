@@ -22,7 +22,7 @@ public:
     ~HiddenDisplay();
 
 private:
-    Lifetime _stage;
+    std::weak_ptr<DisplayObject> _stage;
 };
 
 /// Plays local films in front of the display list: on the hardware video layer when there is one, else in a software
