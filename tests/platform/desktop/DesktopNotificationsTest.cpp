@@ -2,7 +2,6 @@
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Text.h"
+#include "support/RunCommand.h"
 #include "support/TestRun.h"
 
 namespace platform {
@@ -21,19 +21,8 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result shell(const std::string& command) {
-    FILE* pipe = ::popen(("exec 2>&1; " + command).c_str(), "r");
-    std::string output;
-    for (int character = 0; (character = std::fgetc(pipe)) != EOF;) {
-        output += static_cast<char>(character);
-    }
-    const int status = ::pclose(pipe);
-    return {WEXITSTATUS(status), output};
+test::CommandResult shell(const std::string& command) {
+    return test::runCommand({"sh", "-c", "exec 2>&1; " + command});
 }
 
 /// A display, a session bus and dunst, all of which end when their input closes, and so with the test.
@@ -63,7 +52,7 @@ public:
     /// "title|body" of all that was shown since the last call, oldest first.
     std::vector<std::string> takeShown() {
         shell("dunstctl close-all");
-        const auto history = nlohmann::json::parse(shell("dunstctl history").output)["data"][0];
+        const auto history = nlohmann::json::parse(shell("dunstctl history 2> /dev/null").output)["data"][0];
         std::vector<std::string> shown;
         for (const auto& entry : history) {
             shown.insert(shown.begin(), fmt::format("{}|{}", entry["summary"]["data"].get<std::string>(),
@@ -102,7 +91,7 @@ protected:
         return service;
     }
 
-    Result runDeliveryProgram(const NotificationQueue& queue, std::string_view environment = "") const {
+    test::CommandResult runDeliveryProgram(const NotificationQueue& queue, std::string_view environment = "") const {
         return shell(fmt::format("{} '{}' '{}'", environment, setup.deliveryProgram.string(), queue.folder().string()));
     }
 
@@ -192,7 +181,7 @@ TEST_F(DesktopNotificationsTest, SystemdAcceptsTheUnitsAndAnOddFolderNameStaysOn
 
     const std::string verify =
         fmt::format("cd '{}'; XDG_RUNTIME_DIR=$PWD systemd-analyze --user verify units/*", home.path().string());
-    const Result result = shell(verify);
+    const auto result = shell(verify);
     EXPECT_EQ(result.status, 0);
     EXPECT_THAT(result.output, Not(HasSubstr("quagmarsh")));
     // In its debug dump systemd quotes each argument as a shell would need it.
