@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/media/SoundFeed.h"
 #include "platform/runtime/LocalNotifications.h"
 #include "platform/runtime/Run.h"
 #include "platform/runtime/Text.h"
@@ -96,6 +97,9 @@ std::vector<Input> ScriptedDevice::takeInput() {
 }
 
 std::unique_ptr<Microphone> ScriptedDevice::openMicrophone() {
+    if (!_setup.listen.empty()) {
+        return microphoneHearing(_setup.listen, *this);
+    }
     return _microphoneAvailable ? std::make_unique<ScriptedMicrophone>(*this) : nullptr;
 }
 

@@ -15,6 +15,8 @@ public:
         /// Noon UTC on 1 December 2026.
         platform::WallTime start{std::chrono::seconds(1'796'126'400)};
         std::uint64_t seed = 1;
+        /// A sound file that the microphone hears from the start of the run; empty for none.
+        std::filesystem::path listen;
     };
 
     /// Receives each trace line and each "@" line.

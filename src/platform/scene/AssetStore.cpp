@@ -49,6 +49,15 @@ void reportMissing(std::string_view name) {
     device().observe("missing", name);
 }
 
+Texture loadTextureNow(const fs::path& file) {
+    auto picture = decodePng(readFile(file).value_or(""));
+    if (!picture) {
+        reportMissing(file.stem().string());
+        return {};
+    }
+    return Texture(std::make_shared<TexturePage>(std::move(*picture), file), 1, file.stem());
+}
+
 AssetStore::AssetStore(double scale) : _scale(scale) {}
 
 AssetStore::~AssetStore() = default;

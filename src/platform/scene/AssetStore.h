@@ -12,6 +12,9 @@ namespace platform {
 /// Traces that a picture or font that must be there is not.
 void reportMissing(std::string_view name);
 
+/// Decodes one picture on the loop, for what must be on the very first frame. A failure is reported.
+Texture loadTextureNow(const std::filesystem::path& file);
+
 /// Pictures, atlases, bitmap fonts, XML and JSON, loaded off the loop and looked up by name: a file's name less
 /// its extension, or a picture's name in its atlas. An atlas or a font goes with the picture of the same name
 /// beside it. Textures are shared, so those in use outlive the store.

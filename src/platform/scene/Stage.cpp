@@ -94,4 +94,12 @@ void NativeStage::handle(const Input& input) {
     }
 }
 
+bool takeScreenChanged() {
+    if (!Stage::inst().isStarted()) {
+        return false;
+    }
+    const bool displayList = Stage::inst().takeChanged();
+    return NativeStage::inst().takeChanged() || displayList;
+}
+
 }  // namespace platform

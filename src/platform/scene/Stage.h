@@ -101,4 +101,7 @@ private:
     RenderQuality _quality = RenderQuality::medium;
 };
 
+/// Whether the screen must be drawn again: something on show has changed since it last was, and the stage runs.
+bool takeScreenChanged();
+
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/scene/Texture.h"
 
+#include <bit>
+
 #include "platform/runtime/Run.h"
 
 namespace platform {
@@ -10,12 +12,18 @@ struct Pages {
     std::shared_ptr<TexturePage> white;
 };
 
+/// OpenGL ES 2 has mip-maps only for these.
+bool hasPowerOfTwoSides(PixelSize size) {
+    return std::has_single_bit(static_cast<unsigned>(size.width)) &&
+           std::has_single_bit(static_cast<unsigned>(size.height));
+}
+
 }  // namespace
 
 TexturePage::TexturePage(Bitmap bitmap, std::filesystem::path source, bool mipmaps)
     : _bitmap(std::move(bitmap)),
       _source(std::move(source)),
-      _mipmaps(mipmaps),
+      _mipmaps(mipmaps && hasPowerOfTwoSides(_bitmap.size)),
       _liveBytes(runState<Pages>().liveBytes) {
     *_liveBytes += bytes();
 }

@@ -1,0 +1,109 @@
+#include "app/DeviceOptions.h"
+
+#include <fmt/core.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+
+#include "app/BuiltInSettings.h"
+#include "platform/runtime/Text.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+platform::PixelSize parseSize(std::string_view text) {
+    const auto side = [](std::string_view digits) {
+        int value = 0;
+        const auto [end, error] = std::from_chars(digits.begin(), digits.end(), value);
+        if (error != std::errc() || end != digits.end() || value < 1 || value > DeviceOptions::MAX_SIDE) {
+            throw CLI::ValidationError("--size", fmt::format("expected WxH, each from 1 to {}", DeviceOptions::MAX_SIDE));
+        }
+        return value;
+    };
+    const std::size_t cross = text.find('x');
+    return {side(text.substr(0, cross)), side(cross == std::string_view::npos ? "" : text.substr(cross + 1))};
+}
+
+/// "quagmarsh/" in one of the XDG base folders; empty when there is no home either.
+fs::path userFolder(const char* variable, const char* underHome) {
+    if (const char* base = std::getenv(variable); base != nullptr && fs::path(base).is_absolute()) {
+        return fs::path(base) / "quagmarsh";
+    }
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != '\0' ? fs::path(home) / underHome / "quagmarsh" : fs::path();
+}
+
+fs::path findApplicationFolder(const fs::path& given) {
+    const fs::path folder =
+        given.empty() ? fs::canonical("/proc/self/exe").parent_path() / ".." / "share" / "quagmarsh" : given;
+    if (std::error_code error; !fs::is_directory(folder / "assets", error)) {
+        throw std::runtime_error(fmt::format("the application folder {} holds no assets/", folder.string()));
+    }
+    return fs::canonical(folder);
+}
+
+fs::path makeDocumentsFolder(const fs::path& given) {
+    const fs::path folder = given.empty() ? userFolder("XDG_DATA_HOME", ".local/share") : given;
+    if (folder.empty()) {
+        throw std::runtime_error("there is no home folder: name a documents folder with --documents");
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        throw std::runtime_error(fmt::format("cannot use the documents folder {}: {}", folder.string(), error.message()));
+    }
+    return fs::canonical(folder);
+}
+
+platform::Settings readSettings(const fs::path& given) {
+    platform::Settings settings = builtInSettings();
+    const fs::path usual = userFolder("XDG_CONFIG_HOME", ".config");
+    if (std::error_code error; !given.empty()) {
+        settings.overlay(given);
+    } else if (!usual.empty() && fs::exists(usual / "settings.json", error)) {
+        settings.overlay(usual / "settings.json");
+    }
+    return settings;
+}
+
+}  // namespace
+
+void DeviceOptions::addTo(CLI::App& command) {
+    command
+        .add_option_function<std::string>(
+            "--size", [this](const std::string& text) { size = parseSize(text); }, "The screen, in pixels (1024x768)")
+        ->type_name("WxH");
+    command.add_flag("--fullscreen", fullscreen, "Fill the monitor");
+    command.add_option("--documents", documents, "The documents folder (quagmarsh/ in the XDG data folder)")
+        ->type_name("DIR");
+    command.add_option("--app", app, "The application folder (../share/quagmarsh from the program)")->type_name("DIR");
+    command.add_option("--settings", settings, "A JSON object laid over the built-in settings")->type_name("FILE");
+    command.add_option("--listen", listen, "Play this sound file, and hear it in place of the microphone")
+        ->type_name("FILE");
+    command.add_flag("--trace", trace, "Write the trace log to standard output");
+}
+
+platform::Environment DeviceOptions::environment() const {
+    platform::Settings values = readSettings(settings);
+    return {findApplicationFolder(app), makeDocumentsFolder(documents), std::move(values)};
+}
+
+int runProgram(CLI::App& command, int argc, char** argv, const std::function<int()>& program) {
+    try {
+        // A later option overrides an earlier one, so that a wrapper can pass defaults.
+        for (CLI::Option* option : command.get_options([](CLI::Option* each) { return each->nonpositional(); })) {
+            option->take_last();
+        }
+        command.parse(argc, argv);
+        return program();
+    } catch (const CLI::Success& help) {
+        return command.exit(help);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}: {}\n", command.get_name(), platform::onOneLine(error.what()));
+        return 2;
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/runtime/Run.h"
+
+namespace CLI {
+class App;
+}
+
+namespace qm {
+
+/// The command-line options that describe the device which the app runs on.
+struct DeviceOptions {
+    /// The longest side that a screen may have, in pixels.
+    static constexpr int MAX_SIDE = 8192;
+
+    platform::PixelSize size{1024, 768};
+    bool fullscreen = false;
+    bool trace = false;
+    /// Each is empty for its default.
+    std::filesystem::path documents;
+    std::filesystem::path app;
+    std::filesystem::path settings;
+    std::filesystem::path listen;
+
+    void addTo(CLI::App& command);
+
+    /// Finds the folders and reads the settings. Throws `std::runtime_error`, with one line that says what is wrong.
+    platform::Environment environment() const;
+};
+
+/// Parses the arguments and runs `program`, whose result is the exit status. A bad option or an exception ends in
+/// one line on standard error and the status 2.
+int runProgram(CLI::App& command, int argc, char** argv, const std::function<int()>& program);
+
+}  // namespace qm

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "display/popups/AbstractPopup.h"
+
+namespace qm {
+
+class PopupErrorMicrophone : public AbstractPopup {
+public:
+    PopupErrorMicrophone() : AbstractPopup(TYPE_INFO) {}
+    static bool OPEN() { return false; }
+};
+
+}  // namespace qm

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "display/screens/AbstractScreen.h"
+
+namespace qm {
+
+class ScreenTvPlayAlong : public AbstractScreen {
+public:
+    ScreenTvPlayAlong() : AbstractScreen("tvPlayAlong") {}
+};
+
+}  // namespace qm
