@@ -44,7 +44,9 @@ void QuagmarshApp::addedToStage() {
     QMLogger::log(this, "VIEWPORT:",
                   fmt::format("(x={}, y={}, w={}, h={})", viewport.x, viewport.y, viewport.width, viewport.height));
     Stage::inst().setViewport(viewport);
-    startDisplayList(make<QMMain>());
+    listenToLifecycle();
+    Stage::inst().start();
+    Stage::inst().add<QMMain>();
 }
 
 void QuagmarshApp::startAppExecution() {

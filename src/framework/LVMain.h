@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Lifecycle.h"
 #include "platform/scene/AssetStore.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Stage.h"
@@ -11,14 +12,9 @@ class LauncherMenu;
 
 /// The framework's launcher, the root of the display list unless a shell brings its own: a background, a header that
 /// says whether the show is heard, a menu of components and a thin progress bar.
-class LVMain : public platform::Sprite {
+class LVMain : public platform::Sprite, public Lifecycle {
 public:
     // These bubble to the stage, where the shell listens.
-    static constexpr std::string_view APP_INITED = "appInited";
-    static constexpr std::string_view APP_STARTUP_COMPLETE = "appStartupComplete";
-    static constexpr std::string_view APP_EXITING = "appExiting";
-    static constexpr std::string_view APP_ACTIVATED = "appActivated";
-    static constexpr std::string_view APP_DEACTIVATING = "appDeactivating";
 
     static constexpr double COMPONENT_THUMBNAIL_HEIGHT = 140;
 

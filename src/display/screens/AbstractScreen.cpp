@@ -16,7 +16,7 @@ AbstractScreen::AbstractScreen(std::string_view id)
       _id(id) {
     QMLogger::log(this, "CREATING SCREEN:", _id);
     QMLogger::log(this, "ASSET PATH:", _textureDir);
-    QMLogger::log(this, "EPISODE PATH:", QMGlobals::EPISODE_PATH(textForm(QMWatermarkController::inst().episodeID())));
+    QMLogger::log(this, "EPISODE PATH:", QMGlobals::EPISODE_PATH(QMWatermarkController::episodeID()));
     QMLogger::log(this, "GLOBAL PATH:", _globalDir);
 }
 
