@@ -133,7 +133,7 @@ public:
     virtual std::unique_ptr<Microphone> openMicrophone() = 0;
 
     /// Null on a device that has no local notifications. They belong to the current run.
-    virtual std::shared_ptr<LocalNotifications> openNotifications() { return nullptr; }
+    virtual std::shared_ptr<LocalNotifications> openNotifications() = 0;
 
     /// The cues given since the last call, oldest first.
     virtual std::vector<DetectorCue> takeDetectorCues() { return {}; }

@@ -1,0 +1,129 @@
+#include "display/popups/ScheduleNotices.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/QMData.h"
+#include "core/QMGlobals.h"
+#include "core/QMLogger.h"
+#include "core/QMTX.h"
+#include "display/components/ReminderControls.h"
+#include "functions/zeroPad.h"
+#include "platform/runtime/LocalTime.h"
+
+namespace qm {
+namespace {
+
+constexpr int SPHERES_PER_EPISODE = 7;
+constexpr const char* WEEKDAYS[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+void replaceFirst(std::string& text, std::string_view placeholder, std::string_view value) {
+    if (const auto position = text.find(placeholder); position != std::string::npos) {
+        text.replace(position, placeholder.size(), value);
+    }
+}
+
+std::string timeText(const EpisodeModel& episode) {
+    const LocalTime tx = toLocalTime(episode.tx());
+    return zeroPad(tx.hour, 2) + ":" + zeroPad(tx.minute, 2);
+}
+
+std::string dayText(const EpisodeModel& episode) {
+    const LocalTime tx = toLocalTime(episode.tx());
+    const LocalTime now = toLocalTime(device().wallClock());
+    return tx.year == now.year && tx.month == now.month && tx.day == now.day ? "Today" : WEEKDAYS[tx.weekday];
+}
+
+/// A damaged summary counts as none.
+std::int64_t spheresOf(const nlohmann::json& scores, std::string_view id) {
+    const auto summary = scores.find(QMData::globalKey(id));
+    if (summary == scores.end()) {
+        return 0;
+    }
+    const auto total = summary->find("totalYearSpheres");
+    return total != summary->end() && total->is_number_unsigned() ? total->get<std::uint32_t>() : 0;
+}
+
+}  // namespace
+
+ScheduleNotice::ScheduleNotice(const char* copyName, PopupFlags flags)
+    : AbstractPopup(TYPE_NOTIFICATION, flags), _copyName(copyName) {}
+
+void ScheduleNotice::setCopy() {
+    useCopy(QMGlobals::COPY().child("globalAlert").child(_copyName));
+}
+
+void ScheduleNotice::addChildren() {
+    AbstractPopup::addChildren();
+    if (_bottomContent) {
+        addChild(_bottomContent);
+    }
+}
+
+void ScheduleNotice::setBottomContent(Ref<DisplayObject> content) {
+    _bottomContent = std::move(content);
+    _bottomContent->setY(messageBottom() + 14);
+    setBtmPanelPosition(_bottomContent->bounds().bottom());
+}
+
+void ReminderNotice::setCopy() {
+    ScheduleNotice::setCopy();
+    const EpisodeModel* next = QMTX::inst().checkNextEpisode();
+    if (next == nullptr) {
+        return;
+    }
+    for (std::string* text : {&_titleCopy, &_subTitleCopy, &_messageCopy}) {
+        replaceFirst(*text, "[day]", dayText(*next));
+        replaceFirst(*text, "[time]", timeText(*next));
+    }
+}
+
+void ReminderNotice::createBottomContent() {
+    setBottomContent(make<ReminderControls>());
+}
+
+void PopupNotificationNextEpisode::setCopy() {
+    ReminderNotice::setCopy();
+    if (const EpisodeModel* next = QMTX::inst().checkNextEpisode()) {
+        QMLogger::log(this, "EPISODE:", next->id(), "TIME:", timeText(*next));
+    }
+}
+
+PopupNotificationNextTime::PopupNotificationNextTime(int season)
+    : ScheduleNotice("nextTime", {.needsKnockout = false}), _season(season) {}
+
+void PopupNotificationNextTime::setCopy() {
+    const nlohmann::json scores = QMData::inst().getGlobal();
+    int episodes = 0;
+    std::int64_t collected = 0;
+    for (const pugi::xml_node episode : QMGlobals::CONFIG_XML().child("episodes").children("episode")) {
+        if (const pugi::xml_attribute season = episode.attribute("season"); season && season.as_int() == _season) {
+            ++episodes;
+            collected += spheresOf(scores, episode.attribute("id").value());
+        }
+    }
+    const int total = episodes * SPHERES_PER_EPISODE;
+    QMLogger::log(this, "SEASON:", _season, "TOTAL EPISODES:", episodes, "MAX YEAR SPHERS:", total,
+                  "COLLECTED YS:", collected);
+
+    ScheduleNotice::setCopy();
+    _messageCopy.clear();
+    replaceFirst(_subTitleCopy, "[collected]", std::to_string(collected));
+    replaceFirst(_subTitleCopy, "[total]", std::to_string(total));
+}
+
+void PopupNotificationNextTime::createBottomContent() {
+    setBottomContent(QMTX::inst().nextEpisode() != nullptr ? make<ReminderControls>() : makeWatchAgainPanel());
+}
+
+Ref<Sprite> PopupNotificationNextTime::makeWatchAgainPanel() const {
+    auto panel = make<Sprite>();
+    for (const char* name : {"alert_watch_and_play_again_txt", "alert_vodlark_logo"}) {
+        const auto picture = makeImage(name);
+        picture->alignPivot(HAlign::center, VAlign::top);
+        picture->setY(panel->height());
+        panel->addChild(picture);
+    }
+    return panel;
+}
+
+}  // namespace qm
