@@ -12,7 +12,7 @@ namespace {
 
 // The power that the mark is shaped to have, as a share of the host's. Some is lost in resynthesis.
 constexpr float CELL_SHARE = 0.16f;      // -8 dB in a cell of 10 ms by 94 Hz
-constexpr float SECOND_SHARE = 0.0085f;  // -20.7 dB in a second
+constexpr float SECOND_SHARE = 0.0105f;  // -19.8 dB in a second
 
 // The most that it is then left with.
 constexpr float BAND_SHARE = 0.091f;     // -10.4 dB in half an octave
@@ -21,6 +21,9 @@ constexpr float OVERALL_SHARE = 0.006f;  // -22.2 dB in all
 
 constexpr int CELL_WINDOW = 128;
 constexpr int BAND_WINDOW = 1024;
+constexpr int BAND_TAPER = 2;
+/// Bins by which the window spreads a band into the next.
+constexpr int BAND_GUARD = 5;
 constexpr int MOMENT = RATE / 100;
 constexpr std::array BAND_EDGES_HZ = {LOW_HZ, 707, 1000, 1414, 2000, 2828, 4000, HIGH_HZ};
 
@@ -45,14 +48,13 @@ std::vector<float> makeCarrier(int episode, std::size_t length) {
     const std::vector<float> id = fft.inverse(idSequence());
     const std::vector<float> delayed = fft.inverse(delayedCounterSequence(episode));
     const std::vector<float> advanced = fft.inverse(advancedCounterSequence(episode));
-    const float third = std::sqrt(2.0f / (3.0f * FRAME * CELL_WINDOW));
-    const float sixth = third / std::sqrt(2.0f);
+    const auto gain = [](float share) { return std::sqrt(2 * share / (FRAME * CELL_WINDOW)); };
 
     std::vector<float> carrier(length);
     for (std::int64_t i = 0; i < std::ssize(carrier); ++i) {
         const std::int64_t shift = i / FRAME * SLOT;
-        carrier[i] = third * (pilot[wrap(i)] + id[wrap(i - episode * SLOT)]) +
-                     sixth * (delayed[wrap(i - shift)] + advanced[wrap(i + shift)]);
+        carrier[i] = gain(PILOT_SHARE) * pilot[wrap(i)] + gain(ID_SHARE) * id[wrap(i - episode * SLOT)] +
+                     gain(COUNTERS_SHARE / 2) * (delayed[wrap(i - shift)] + advanced[wrap(i + shift)]);
     }
     return carrier;
 }
@@ -109,23 +111,30 @@ std::vector<float> shape(std::span<const float> host, std::span<const float> car
     return mark;
 }
 
-/// Short windows smear a pure tone into bands where the host has nothing to hide the mark; long ones show where.
+/// For each bin, the gain that keeps its band within the limit.
+std::vector<float> bandGains(std::span<const Complex> host, std::span<const Complex> mark) {
+    std::vector<float> gains(mark.size(), 1);
+    for (std::size_t band = 0; band + 1 < BAND_EDGES_HZ.size(); ++band) {
+        const int first = binAt(BAND_EDGES_HZ[band], BAND_WINDOW);
+        const int count = binAt(BAND_EDGES_HZ[band + 1], BAND_WINDOW) - first;
+        const float gain =
+            gainWithin(energy(mark.subspan(first, count)), BAND_SHARE * energy(host.subspan(first, count)));
+        for (int bin = first - BAND_GUARD; bin < first + count + BAND_GUARD; ++bin) {
+            gains[bin] = std::min(gains[bin], gain);
+        }
+    }
+    return gains;
+}
+
+/// Short windows smear a tone into bands where the host has nothing to hide the mark; long ones show where.
 std::vector<float> limitBands(std::span<const float> host, std::span<const float> mark) {
-    ShortTimeFft fft(BAND_WINDOW);
+    ShortTimeFft fft(BAND_WINDOW, BAND_TAPER);
     std::vector<float> limited(mark.size());
     for (std::ptrdiff_t start = -fft.hop(); start < std::ssize(host); start += fft.hop()) {
-        const Spectrum hostCells = fft.analyse(host, start);
-        const Spectrum markCells = fft.analyse(mark, start);
-        Spectrum kept(markCells.size());
-        for (std::size_t band = 0; band + 1 < BAND_EDGES_HZ.size(); ++band) {
-            const int first = binAt(BAND_EDGES_HZ[band], BAND_WINDOW);
-            const int count = binAt(BAND_EDGES_HZ[band + 1], BAND_WINDOW) - first;
-            const auto cells = std::span(markCells).subspan(first, count);
-            const float gain =
-                gainWithin(energy(cells), BAND_SHARE * energy(std::span(hostCells).subspan(first, count)));
-            std::ranges::transform(cells, kept.begin() + first, [gain](Complex cell) { return gain * cell; });
-        }
-        fft.addTo(limited, start, kept);
+        Spectrum cells = fft.analyse(mark, start);
+        std::ranges::transform(cells, bandGains(fft.analyse(host, start), cells), cells.begin(), std::multiplies());
+        keepBand(cells, binAt(LOW_HZ, BAND_WINDOW) + BAND_GUARD / 2, binAt(HIGH_HZ, BAND_WINDOW));
+        fft.addTo(limited, start, cells);
     }
     return limited;
 }
@@ -133,13 +142,14 @@ std::vector<float> limitBands(std::span<const float> host, std::span<const float
 /// Windows also smear the mark into the quiet before and after a sound.
 void limitMoments(std::span<const float> host, std::span<float> mark) {
     const auto gainAt = [&](std::size_t start) {
-        if (start >= host.size()) {
+        if (start + MOMENT > host.size()) {
             return 0.0f;
         }
-        const std::size_t count = std::min<std::size_t>(MOMENT, host.size() - start);
-        const float cover = energy(host.subspan(start, count));
-        const float allowed = cover < SILENT_POWER * MOMENT ? 0 : MOMENT_SHARE * cover;
-        return gainWithin(energy<float>(mark.subspan(start, count)), allowed);
+        // By halves, since resampling has let the host itself ring a few milliseconds into its silences.
+        const float early = energy(host.subspan(start, MOMENT / 2));
+        const float late = energy(host.subspan(start + MOMENT / 2, MOMENT / 2));
+        const bool silent = std::min(early, late) < SILENT_POWER * MOMENT / 2;
+        return gainWithin(energy<float>(mark.subspan(start, MOMENT)), silent ? 0 : MOMENT_SHARE * (early + late));
     };
     float gain = gainAt(0);
     float from = 0;

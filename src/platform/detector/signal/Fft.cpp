@@ -53,9 +53,13 @@ std::vector<Complex> AnalyticFft::inverse(Spectrum spectrum) {
     return signal;
 }
 
-ShortTimeFft::ShortTimeFft(int size) : _fft(size), _window(size) {
+ShortTimeFft::ShortTimeFft(int size, int taper) : _fft(size), _window(size) {
     for (int i = 0; i < size; ++i) {
-        _window[i] = static_cast<float>(std::sin(std::numbers::pi * (i + 0.5) / size));
+        double value = std::sin(std::numbers::pi * (i + 0.5) / size);
+        for (int step = 0; step < taper; ++step) {
+            value = std::sin(std::numbers::pi / 2 * value * value);
+        }
+        _window[i] = static_cast<float>(value);
     }
 }
 
@@ -75,6 +79,11 @@ void ShortTimeFft::addTo(std::span<float> signal, std::ptrdiff_t start, const Sp
     for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(-start, 0); i < end; ++i) {
         signal[start + i] += piece[i] * _window[i] * scale;
     }
+}
+
+void keepBand(Spectrum& spectrum, int first, int end) {
+    std::fill(spectrum.begin(), spectrum.begin() + first, Complex());
+    std::fill(spectrum.begin() + end, spectrum.end(), Complex());
 }
 
 std::vector<float> smoothedPower(std::span<const Complex> spectrum, int reach) {

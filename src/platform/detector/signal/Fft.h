@@ -49,10 +49,11 @@ private:
     std::unique_ptr<kiss_fft_state, FreePlan> _plan;
 };
 
-/// Spectra of root-Hann windows that overlap by half. Left unchanged, they add up to the signal again.
+/// Spectra of windows that overlap by half. Left unchanged, they add up to the signal again.
 class ShortTimeFft {
 public:
-    explicit ShortTimeFft(int size);
+    /// The window is root-Hann. Each step of `taper` doubles how fast its leakage falls off, and widens its peak.
+    explicit ShortTimeFft(int size, int taper = 0);
 
     int hop() const { return static_cast<int>(_window.size()) / 2; }
 
@@ -64,6 +65,9 @@ private:
     RealFft _fft;
     std::vector<float> _window;
 };
+
+/// Silences every bin before `first` and from `end` on.
+void keepBand(Spectrum& spectrum, int first, int end);
 
 /// The power of each bin, averaged with `reach` neighbours on either side.
 std::vector<float> smoothedPower(std::span<const Complex> spectrum, int reach);

@@ -21,6 +21,11 @@ constexpr int FRAME = SLOT * SLOTS;
 constexpr int LOW_HZ = 500;
 constexpr int HIGH_HZ = 5500;
 
+/// Shares of the mark's power. The id, which the counters check, needs least.
+constexpr float PILOT_SHARE = 0.38f;
+constexpr float ID_SHARE = 0.24f;
+constexpr float COUNTERS_SHARE = 0.38f;
+
 constexpr int FIRST_EPISODE = 1;
 constexpr int LAST_EPISODE = SLOTS - 1;
 

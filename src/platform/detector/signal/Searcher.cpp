@@ -15,14 +15,15 @@ constexpr double PACE_STEP_SECONDS = 130e-6;
 
 // Powers, as multiples of the mean.
 constexpr float GLIMPSE_POWER = 12;
-constexpr float PILOT_POWER = 14;
+constexpr float PILOT_POWER = 13.5f;
 constexpr float ECHO_POWER = 10;
 constexpr float DIRECT_POWER = 18;
 
-// Scores, in standard deviations. Chance passes the pilot, the id and the counter together about once in a
+// Scores, in standard deviations. By calculation, chance passes all these tests together less than once in a
 // thousand hours.
-constexpr float ID_SCORE = 4;
+constexpr float ID_SCORE = 3.3f;
 constexpr float COUNTER_SCORE = 5.5f;
+constexpr float JOINT_SCORE = 9.8f;
 constexpr float COUNTER_MARGIN = 1.5f;
 
 /// How far from the strongest path the others are looked for, and how much weaker they may be.
@@ -41,47 +42,71 @@ int strongest(const std::vector<Complex>& correlation) {
     return best;
 }
 
-/// The delays by which the sound reaches the microphone: the pilot's peak and its echoes.
-std::vector<int> findPaths(const std::vector<Complex>& pilot, int peak) {
-    const auto power = [&](int delay) { return std::norm(pilot[wrap(delay)]); };
-    const float least = std::max(ECHO_POWER, ECHO_SHARE * power(peak));
-    std::vector<int> paths;
-    for (int delay = peak - ECHO_REACH; delay <= peak + ECHO_REACH; ++delay) {
-        if (power(delay) >= std::max({least, power(delay - 1), power(delay + 1)})) {
-            paths.push_back(delay);
-        }
-    }
-    return paths;
-}
+/// How the sound reaches the microphone, as far as the sequences known so far show it.
+struct Channel {
+    /// For each delay within the frame. The mean power is 1.
+    std::vector<Complex> response;
+    /// How much of the mark's power those sequences have.
+    float share;
 
-struct Choice {
-    int slot;
-    float score;
-    float margin;
+    float power(int delay) const { return std::norm(response[wrap(delay)]); }
+
+    /// Takes in one more sequence, now that its slot is known, so that weaker echoes stand out.
+    void refine(const auto& match, int slot, float matchShare) {
+        const float oldWeight = std::sqrt(share / (share + matchShare));
+        const float newWeight = std::sqrt(matchShare / (share + matchShare));
+        for (int delay = 0; delay < FRAME; ++delay) {
+            response[delay] = oldWeight * response[delay] + newWeight * match(delay, slot);
+        }
+        share += matchShare;
+    }
+
+    /// The delays of the strongest path and its echoes.
+    std::vector<int> paths() const {
+        const int peak = strongest(response);
+        const float least = std::max(ECHO_POWER, ECHO_SHARE * power(peak));
+        std::vector<int> delays;
+        for (int delay = peak - ECHO_REACH; delay <= peak + ECHO_REACH; ++delay) {
+            if (power(delay) >= std::max({least, power(delay - 1), power(delay + 1)})) {
+                delays.push_back(wrap(delay));
+            }
+        }
+        return delays;
+    }
+
+    /// How long before `peak` the first path arrives.
+    int leadOver(int peak) const {
+        const float least = std::max(DIRECT_POWER, ECHO_SHARE * power(peak));
+        int lead = ECHO_REACH;
+        while (lead > 0 && power(peak - lead) < least) {
+            --lead;
+        }
+        return lead;
+    }
 };
 
-/// The slot at which `match(delay, shift)` agrees best with the pilot, over all paths.
-Choice chooseSlot(const std::vector<Complex>& pilot, const std::vector<int>& paths, const auto& match) {
+struct Choice {
+    int slot = 0;
+    float score = 0;
+    /// Over the next best slot.
+    float margin = 0;
+};
+
+/// The slot at which `match(delay, slot)` agrees best with the channel, over all its paths.
+Choice chooseSlot(const Channel& channel, const auto& match) {
     std::array<float, SLOTS> scores{};
-    for (const int delay : paths) {
+    for (const int delay : channel.paths()) {
         for (int slot = 0; slot < SLOTS; ++slot) {
-            scores[slot] += timesConjugate(match(delay, slot * SLOT), pilot[wrap(delay)]).real();
+            scores[slot] += timesConjugate(match(delay, slot), channel.response[delay]).real();
         }
     }
     const auto best = std::ranges::max_element(scores);
     const float top = std::exchange(*best, 0);
     const float deviation = std::sqrt(std::inner_product(scores.begin(), scores.end(), scores.begin(), 0.0f) / SLOTS);
-    return {static_cast<int>(best - scores.begin()), top / deviation, (top - std::ranges::max(scores)) / deviation};
-}
-
-/// How long before `peak` the first path arrives.
-int findLead(int peak, const auto& power) {
-    const float least = std::max(DIRECT_POWER, ECHO_SHARE * power(peak));
-    int lead = ECHO_REACH;
-    while (lead > 0 && power(peak - lead) < least) {
-        --lead;
+    if (deviation == 0) {
+        return {};
     }
-    return lead;
+    return {static_cast<int>(best - scores.begin()), top / deviation, (top - std::ranges::max(scores)) / deviation};
 }
 
 }  // namespace
@@ -96,45 +121,40 @@ std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift
     }
     const std::vector<float> sound = stretch.atPace(*pace);
     const Spectrum folded = fold(sound);
-    const Correlation pilot = correlate(folded, _pilot, _everyDelay);
-    const int peak = strongest(pilot);
-    if (std::norm(pilot[peak]) < PILOT_POWER) {
+    Channel channel{correlate(folded, _pilot, _everyDelay), PILOT_SHARE};
+    if (channel.power(strongest(channel.response)) < PILOT_POWER) {
         return std::nullopt;
     }
 
-    const std::vector<int> paths = findPaths(pilot, peak);
     const Correlation id = correlate(folded, _id, _everyDelay);
-    const auto matchId = [&](int delay, int shift) { return id[wrap(delay + shift)]; };
-    const Choice episode = chooseSlot(pilot, paths, matchId);
-    if (!(episode.score >= ID_SCORE) || episode.slot < FIRST_EPISODE) {
+    const auto matchId = [&](int delay, int slot) { return id[wrap(delay + slot * SLOT)]; };
+    const Choice episode = chooseSlot(channel, matchId);
+    if (episode.score < ID_SCORE || episode.slot < FIRST_EPISODE) {
         return std::nullopt;
     }
+    channel.refine(matchId, episode.slot, ID_SHARE);
 
+    const int peak = strongest(channel.response);
     const int last = static_cast<int>(sound.size()) - 1;
     const int newestFrame = last - wrap(last - peak);
     const Correlation delayed =
         correlate(fold(sound, newestFrame, SLOT), delayedCounterSequence(episode.slot), _everyDelay);
     const Correlation advanced =
         correlate(fold(sound, newestFrame, -SLOT), advancedCounterSequence(episode.slot), _everyDelay);
-    const auto matchCounter = [&](int delay, int shift) {
-        return (delayed[wrap(delay + shift)] + advanced[wrap(delay - shift)]) * std::sqrt(0.5f);
+    const auto matchCounters = [&](int delay, int slot) {
+        return (delayed[wrap(delay + slot * SLOT)] + advanced[wrap(delay - slot * SLOT)]) * std::sqrt(0.5f);
     };
-    const Choice frame = chooseSlot(pilot, paths, matchCounter);
-    if (!(frame.score >= COUNTER_SCORE && frame.margin >= COUNTER_MARGIN)) {
+    const Choice frame = chooseSlot(channel, matchCounters);
+    if (frame.score < COUNTER_SCORE || frame.margin < COUNTER_MARGIN || episode.score + frame.score < JOINT_SCORE) {
         return std::nullopt;
     }
+    channel.refine(matchCounters, frame.slot, COUNTERS_SHARE);
 
-    // With every sequence known, paths show that are too weak for the pilot alone.
-    const auto power = [&](int delay) {
-        return std::norm(pilot[wrap(delay)] + matchId(delay, episode.slot * SLOT) +
-                         matchCounter(delay, frame.slot * SLOT)) /
-               3;
-    };
     return Timeline{.episode = episode.slot,
                     .heard = stretch.middle(),
                     .position = frame.slot * FRAME - newestFrame + stretch.seconds() / 2 * INPUT_RATE * *pace,
                     .pace = *pace,
-                    .lead = findLead(peak, power)};
+                    .lead = channel.leadOver(peak)};
 }
 
 /// The pace at which the pilot stands out most, if it does at all.

@@ -55,8 +55,7 @@ void Whitener::weigh(Spectrum& spectrum) {
         band[bin] *= std::sqrt(programme / (power[bin] + _previousPower[bin] + NO_POWER));
     }
     _previousPower = power;
-    std::fill(spectrum.begin(), spectrum.begin() + FIRST_BIN, Complex());
-    std::fill(spectrum.begin() + FIRST_BIN + BINS, spectrum.end(), Complex());
+    keepBand(spectrum, FIRST_BIN, FIRST_BIN + BINS);
 }
 
 /// The least that the outline has been, bin by bin, in the last two seconds.

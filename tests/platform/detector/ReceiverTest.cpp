@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/detector/signal/Receiver.h"
+#include "support/sound/MarkLevels.h"
+#include "support/sound/Room.h"
+
+namespace {
+
+using namespace sim;
+using namespace platform::mark;
+
+constexpr double FRAME_SECONDS = static_cast<double>(FRAME) / platform::mark::RATE;
+constexpr double TOLERANCE = 0.02;
+
+struct Reading {
+    double heard;
+    int episode;
+    /// Where in the soundtrack the sound would have begun, had it played without a seek.
+    double origin;
+};
+
+std::vector<Reading> listen(std::span<const float> sound) {
+    constexpr std::size_t PIECE = 1111;
+    Receiver receiver;
+    std::vector<Reading> readings;
+    for (std::size_t end = PIECE; end <= sound.size(); end += PIECE) {
+        if (const auto fix = receiver.push(sound.subspan(end - PIECE, PIECE))) {
+            const double heard = static_cast<double>(end) / INPUT_RATE;
+            readings.push_back({heard, fix->episode, fix->seconds - START_SECONDS - heard});
+        }
+    }
+    return readings;
+}
+
+/// Expects every reading to follow `before` until one follows `after`, and gives the time of that one.
+double timeOfChange(const std::vector<Reading>& readings, Reading before, Reading after) {
+    const auto follows = [](const Reading& reading, const Reading& truth) {
+        return reading.episode == truth.episode && std::abs(reading.origin - truth.origin) < TOLERANCE;
+    };
+    const auto change = std::ranges::find_if(readings, [&](const Reading& r) { return follows(r, after); });
+    for (auto reading = readings.begin(); reading != readings.end(); ++reading) {
+        EXPECT_TRUE(follows(*reading, reading < change ? before : after))
+            << "at " << reading->heard << " s: episode " << reading->episode << " from " << reading->origin;
+    }
+    return change == readings.end() ? std::numeric_limits<double>::infinity() : change->heard;
+}
+
+Sound withEcho(Sound sound, std::size_t delay, float gain) {
+    for (std::size_t i = sound.size(); i-- > delay;) {
+        sound[i] += gain * sound[i - delay];
+    }
+    return sound;
+}
+
+/// A pure tone that swells and dies away.
+Sound tone(double hertz, double seconds) {
+    Sound sound(samplesIn(seconds));
+    for (std::size_t i = 0; i < sound.size(); ++i) {
+        const double swell = std::pow(std::sin(std::numbers::pi * i / sound.size()), 2);
+        sound[i] = static_cast<float>(0.5 * swell * std::sin(2 * std::numbers::pi * hertz * i / INPUT_RATE));
+    }
+    return sound;
+}
+
+TEST(Embedder, KeepsTheMarkUnderEveryKindOfSound) {
+    Dice dice(1);
+    Sound bursts = noise(4, 0.3, dice);
+    std::fill_n(bursts.begin() + samplesIn(0.5), samplesIn(2.5), 0.0f);
+    Sound whistle = tone(1200, 4);
+    addAt(whistle, noise(4, 1, dice), power(whistle), -50);
+    const std::pair<const char*, Sound> programmes[] = {
+        {"music", music(6, dice)}, {"hiss", noise(4, 1, dice)},    {"rumble", noise(4, 0.01, dice)},
+        {"bursts", bursts},        {"whistle over hiss", whistle},
+    };
+    for (const auto& [name, programme] : programmes) {
+        const MarkLevels levels = measureMark(programme, marked(programme, 7));
+        EXPECT_LE(levels.overall, -22) << name;
+        EXPECT_LE(levels.worstSecond, -12) << name;
+        EXPECT_LE(levels.worstOctave, -10) << name;
+    }
+    EXPECT_EQ(power(excerpt(marked(bursts, 7), 0.55, 2.4)), 0);
+}
+
+TEST(Receiver, LocksWithinTwoSecondsAndFollowsAChangeOfEpisode) {
+    Dice dice(2);
+    const Sound programme = music(10, dice);
+    Sound sound = excerpt(marked(programme, FIRST_EPISODE), 5.1, 3);
+    append(sound, excerpt(marked(programme, LAST_EPISODE), 0, 3));
+
+    const std::vector<Reading> readings = listen(sound);
+    ASSERT_FALSE(readings.empty());
+    EXPECT_LE(readings.front().heard, 2);
+    EXPECT_LE(timeOfChange(readings, {0, FIRST_EPISODE, 5.1}, {0, LAST_EPISODE, -3}), 3 + 2);
+}
+
+TEST(Receiver, FollowsASeekByWholeFramesAcrossANoisyRoom) {
+    Dice dice(3);
+    const Sound sent = marked(music(26, dice), 56);
+    Sound sound = excerpt(sent, 1, 8);
+    append(sound, excerpt(sent, 9 + 3 * FRAME_SECONDS, 8));
+
+    const std::vector<Reading> readings = listen(Room(dice).hear(sound, music(16, dice)));
+    ASSERT_FALSE(readings.empty());
+    EXPECT_LT(readings.front().heard, 8);
+    EXPECT_LE(timeOfChange(readings, {0, 56, 1}, {0, 56, 1 + 3 * FRAME_SECONDS}), 8 + 8);
+}
+
+TEST(Receiver, IsNotMisledByAStrongEchoOfWholeSlots) {
+    Dice dice(4);
+    const Sound sent = marked(music(36, dice), 56);
+    // After a seek by as many frames as the echo is slots late, one counter matches the old timeline again.
+    for (const int slots : {1, 10}) {
+        Sound sound = excerpt(sent, 0, 3);
+        append(sound, excerpt(sent, 3 + slots * FRAME_SECONDS, 3));
+        for (const float gain : {0.9f, 1.3f}) {
+            SCOPED_TRACE(testing::Message() << slots << " slots at " << gain);
+            const auto readings = listen(withEcho(sound, slots * SLOT * INPUT_RATE / platform::mark::RATE, gain));
+            EXPECT_LE(timeOfChange(readings, {0, 56, 0}, {0, 56, slots * FRAME_SECONDS}), 3 + 2);
+        }
+    }
+}
+
+TEST(Receiver, HearsNothingInUnmarkedOrBrokenSoundAndRecovers) {
+    Dice dice(5);
+    Sound sound(samplesIn(1));
+    append(sound, music(3, dice));
+    append(sound, tone(1000, 1));
+    Sound clipped = noise(2, 1, dice);
+    std::ranges::for_each(clipped, [](float& sample) { sample = std::copysign(1.0f, sample); });
+    clipped[100] = std::numeric_limits<float>::quiet_NaN();
+    clipped[200] = std::numeric_limits<float>::infinity();
+    clipped[300] = std::numeric_limits<float>::lowest();
+    append(sound, clipped);
+    append(sound, marked(music(3, dice), 300));
+
+    const double lock = timeOfChange(listen(sound), {}, {0, 300, -7});
+    EXPECT_GT(lock, 7);
+    EXPECT_LE(lock, 7 + 2.1);
+}
+
+}  // namespace

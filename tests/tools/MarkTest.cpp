@@ -1,0 +1,91 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/media/SoundFile.h"
+#include "support/RunCommand.h"
+#include "support/TestRun.h"
+#include "support/sound/Signals.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class MarkTest : public testing::Test {
+protected:
+    /// Has sox make the input.
+    void synthesise(std::vector<std::string> format, const std::vector<std::string>& effects) {
+        format.insert(format.begin(), {"sox", "-R", "-D", "-n"});
+        format.push_back(input);
+        format.insert(format.end(), effects.begin(), effects.end());
+        ASSERT_EQ(test::runCommand(format).status, 0);
+    }
+
+    static auto mark(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), test::builtProgram("quagmarsh-mark"));
+        return test::runCommand(arguments);
+    }
+
+    void expectRefusal(const std::string& episode, const std::string& reason) {
+        const auto result = mark({"embed", "--episode", episode, input, output});
+        EXPECT_EQ(result.status, 2) << reason;
+        EXPECT_THAT(result.errors, HasSubstr(reason));
+        EXPECT_EQ(std::ranges::count(result.errors, '\n'), 1);
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+
+    test::TempFolder folder;
+    const std::string input = folder / "in.wav";
+    const std::string output = folder / "out.wav";
+};
+
+sim::Sound allSamples(platform::SoundFile& file) {
+    sim::Sound samples;
+    for (auto piece = file.read(); !piece.empty(); piece = file.read()) {
+        sim::append(samples, piece);
+    }
+    return samples;
+}
+
+TEST_F(MarkTest, KeepsFormatAndAlignmentAndIsHeardOnTime) {
+    for (const auto& [rate, channels, bits] : {std::tuple(8000, 1, 16), {44100, 2, 16}, {96000, 6, 24}}) {
+        SCOPED_TRACE(rate);
+        synthesise({"-r", std::to_string(rate), "-c", std::to_string(channels), "-b", std::to_string(bits)},
+                   {"synth", "3.01", "pinknoise", "pinknoise", "vol", "0.5"});
+        ASSERT_EQ(mark({"embed", "--episode", "056", input, output}).status, 0);
+
+        platform::SoundFile before(input);
+        platform::SoundFile after(output);
+        EXPECT_EQ(std::tuple(after.rate(), after.channels(), after.bitsPerSample()), std::tuple(rate, channels, bits));
+        const sim::Sound programme = allSamples(before);
+        sim::Sound added = allSamples(after);
+        ASSERT_EQ(added.size(), programme.size());
+        std::ranges::transform(added, programme, added.begin(), std::minus());
+        EXPECT_LE(sim::decibels(sim::power(added) / sim::power(programme)), -22);
+
+        const std::string heard = mark({"detect", output}).output;
+        EXPECT_THAT(heard, HasSubstr(" contentFound 56\n"));
+        double position = 0;
+        double time = 0;
+        std::string code;
+        std::istringstream(heard.substr(heard.rfind('\n', heard.size() - 2))) >> position >> code >> time;
+        EXPECT_EQ(code, "videoTime");
+        EXPECT_NEAR(time, position, 0.02);
+    }
+}
+
+TEST_F(MarkTest, RefusesWhatItCannotMark) {
+    expectRefusal("56", "cannot read");
+    synthesise({"-r", "16000", "-b", "16"}, {"synth", "2", "pinknoise"});
+    expectRefusal("0", "from 1 to 1023");
+    expectRefusal("1024", "from 1 to 1023");
+    expectRefusal("1.5", "not an episode id");
+    synthesise({"-r", "16000", "-b", "16"}, {"trim", "0", "2"});
+    expectRefusal("56", "cannot hear the mark");
+    synthesise({"-r", "1000", "-b", "8"}, {"trim", "0", "47:00"});
+    expectRefusal("56", "longer than");
+}
+
+}  // namespace
