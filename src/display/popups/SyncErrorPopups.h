@@ -10,4 +10,9 @@ public:
     static bool OPEN() { return false; }
 };
 
+class PopupErrorSyncFailed : public AbstractPopup {
+public:
+    PopupErrorSyncFailed() : AbstractPopup(TYPE_ERROR) {}
+};
+
 }  // namespace qm

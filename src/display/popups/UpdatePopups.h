@@ -10,4 +10,9 @@ public:
     static bool OPEN() { return false; }
 };
 
+class PopupUpdateEpisodes : public AbstractPopup {
+public:
+    PopupUpdateEpisodes() : AbstractPopup(TYPE_UPDATE) {}
+};
+
 }  // namespace qm
