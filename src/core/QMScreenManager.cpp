@@ -135,6 +135,14 @@ void QMScreenManager::hidePopups() {
     _popupSwap = after(dismiss(*_popup), [this] { swapPopups(); });
 }
 
+void QMScreenManager::withdrawPopup(const AbstractPopup& popup) {
+    if (_popup.get() == &popup) {
+        hidePopups();
+    } else if (_pendingPopup.get() == &popup) {
+        std::exchange(_pendingPopup, nullptr)->unload();
+    }
+}
+
 void QMScreenManager::swapPopups() {
     if (const auto old = std::exchange(_popup, nullptr)) {
         old->unload();

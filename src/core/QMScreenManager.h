@@ -49,6 +49,9 @@ public:
     /// Hides the current popup, if any.
     void hidePopups();
 
+    /// Hides this popup if it is current, drops it if it is still waiting for its turn, and leaves any other alone.
+    void withdrawPopup(const AbstractPopup& popup);
+
     static IBackgroundScreen& bg() { return *inst()._background; }
     static const Ref<AbstractScreen>& curScreen() { return inst()._screen; }
     static const Ref<AbstractPopup>& curPopup() { return inst()._popup; }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <pugixml.hpp>
 
 #include "core/Prelude.h"
 #include "platform/runtime/Run.h"
@@ -43,8 +44,10 @@ private:
 
     std::filesystem::path eventsFile(std::string_view id) const;
     void loadEpisode(double contentID);
+    void onEpisodeFailed(double contentID);
     void showEpisodeMissing();
     void loadEpisodeXML();
+    double timeOffset(pugi::xml_node events) const;
     void loadGameScreen();
 
     std::filesystem::path _episodePath;
