@@ -15,4 +15,9 @@ public:
     PopupUpdateEpisodes() : AbstractPopup(TYPE_UPDATE) {}
 };
 
+class PopupErrorEpisodesMissing : public AbstractPopup {
+public:
+    PopupErrorEpisodesMissing() : AbstractPopup(TYPE_ERROR) {}
+};
+
 }  // namespace qm
