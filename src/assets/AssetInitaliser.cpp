@@ -1,9 +1,152 @@
 #include "assets/AssetInitaliser.h"
 
+#include "core/QMData.h"
+#include "core/QMGlobals.h"
+#include "core/QMScreenManager.h"
+#include "display/popups/UpdatePopups.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/Files.h"
+
 namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isThere(const fs::path& path) {
+    std::error_code unreadable;
+    return fs::exists(path, unreadable);
+}
+
+/// There is no app behind the installer's notices to go back to.
+template <class Popup>
+auto showBlocking() {
+    return QMScreenManager::inst().showPopup<Popup>({.closeWithScreen = false, .canClose = false, .canOverride = false});
+}
+
+void prepareContentRoot() {
+    std::error_code seenByTheJobs;
+    fs::create_directories(QMGlobals::EPISODES_DIR(), seenByTheJobs);
+    setExcludedFromBackup(QMGlobals::EPISODES_DIR(), true);
+    Files::inst().writeAsync(QMGlobals::EPISODES_DIR() / ".nomedia", "");
+}
+
+}  // namespace
 
 AssetInitaliser::AssetInitaliser() : Singleton("Error: Use AssetInitaliser.inst instead of the new keyword.") {}
-void AssetInitaliser::init(const std::string&, std::string) {}
-void AssetInitaliser::networkLost() {}
+
+void AssetInitaliser::init(const std::string& appDefaultFilePath, std::string configURL) {
+    _shippedFolder = applicationFolder() / appDefaultFilePath;
+    _configUrl = std::move(configURL);
+
+    const std::optional<Version> installed = QMData::inst().getInstallVersion();
+    const bool outdated = !installed || *installed < Version::parse(Application::version());
+    if (outdated || !isThere(QMGlobals::GLOBAL_DIR())) {
+        std::error_code replacedAnyway;
+        fs::remove_all(QMGlobals::EPISODE_ROOT_PATH(), replacedAnyway);
+        fs::remove_all(QMGlobals::GLOBAL_DIR(), replacedAnyway);
+    }
+    _lowDisk = ConfigDocument::shipped(_shippedFolder).isDiskLow();
+    _setupRequired = outdated || !isThere(ConfigDocument::savedFile()) || !isThere(QMGlobals::EPISODE_ROOT_PATH()) ||
+                     !isThere(QMGlobals::GLOBAL_DIR());
+}
+
+void AssetInitaliser::setupFirstPlay() {
+    const ConfigDocument shipped = ConfigDocument::shipped(_shippedFolder);
+    shipped.putInForce();
+    _fetch = ConfigDocument::fetch(*this, _configUrl, [this, shipped](const std::optional<ConfigDocument>& remote) {
+        install(remote.value_or(shipped));
+    });
+}
+
+double AssetInitaliser::progress() {
+    if (_jobs.empty()) {
+        return 0;
+    }
+    _lastProgress = std::max(_lastProgress, meanProgress(_jobs));
+    return _lastProgress;
+}
+
+void AssetInitaliser::install(const ConfigDocument& document) {
+    document.putInForce();
+    document.save();
+    prepareContentRoot();
+    if (_lowDisk) {
+        showBlocking<PopupUpdateLowMemory>();
+        return;
+    }
+    const bool lostBefore = _watch.isLost();
+    _watch.start();
+    if (_watch.isLost()) {
+        if (lostBefore) {
+            networkLost();  // the watch reports a loss only once
+        }
+        return;
+    }
+    _exiting = listen(application(), Application::EXITING, [this](Event& event) {
+        event.preventDefault();
+        cancel();
+        application().exit();
+    });
+    // Until the last job has completed the content is not whole, even if the process is killed without a word.
+    QMData::inst().saveInstallVersion(std::nullopt);
+    makeJobs(document);
+    _lastProgress = 0;
+    startJob(0);
+}
+
+void AssetInitaliser::makeJobs(const ConfigDocument& document) {
+    const fs::path episodes = _shippedFolder / "episodes";
+    const fs::path global = _shippedFolder / "global";
+    if (isThere(episodes) && isThere(global)) {
+        // The remote document may announce newer content than was shipped, which must stay due.
+        QMData::inst().saveUpdateDate(ConfigDocument::shipped(_shippedFolder).timestamp());
+        _jobs = {make<AssetLoader2>(episodes, QMGlobals::EPISODE_ROOT_PATH()),
+                 make<AssetLoader2>(global, QMGlobals::GLOBAL_DIR())};
+        return;
+    }
+    QMData::inst().saveUpdateDate(document.timestamp());
+    _watch.setWarnOnMobileData(document.warn3g());
+    _jobs = {downloadJob(document.globalUrl()), downloadJob(document.episodesUrl())};
+}
+
+void AssetInitaliser::startJob(std::size_t index) {
+    if (index == _jobs.size()) {
+        complete();
+        return;
+    }
+    const Ref<AssetLoader2> job = _jobs[index];  // held: a job may end, and be discarded, inside load()
+    listen(*job, Event::COMPLETE, [this, index] {
+        Application::collectGarbage();
+        startJob(index + 1);
+    });
+    listen(*job, AssetLoader2::IO_ERROR, [this] {
+        showBlocking<PopupUpdateError>();
+        cancel();
+    });
+    job->load();
+}
+
+void AssetInitaliser::complete() {
+    _watch.stop();
+    _exiting.cancel();
+    QMData::inst().saveInstallVersion(Version::parse(Application::version()));
+    discard(_jobs);
+    dispatch(Event::COMPLETE);
+}
+
+void AssetInitaliser::networkLost() {
+    cancel();
+    // Only its Retry button closes this notice, and only once it has gone can it come back.
+    if (const auto notice = showBlocking<PopupUpdateConnectionLost>()) {
+        listenOnce(*notice, Event::CLOSE, [this] { setupFirstPlay(); });
+    }
+}
+
+void AssetInitaliser::cancel() {
+    _fetch.cancel();
+    discard(_jobs);
+    QMData::inst().saveInstallVersion(std::nullopt);
+    QMData::inst().saveUpdateDate(std::nullopt);
+}
 
 }  // namespace qm

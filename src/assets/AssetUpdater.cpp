@@ -1,16 +1,157 @@
 #include "assets/AssetUpdater.h"
 
+#include "core/QMData.h"
 #include "core/QMGlobals.h"
+#include "core/QMLogger.h"
+#include "core/QMScreenManager.h"
+#include "core/QMWatermarkController.h"
+#include "display/popups/UpdatePopups.h"
+#include "display/screens/ScreenHome.h"
+#include "display/screens/ScreenUpdating.h"
+#include "events/QMEvent.h"
 
 namespace qm {
 
+
 AssetUpdater::AssetUpdater() : Singleton("Error: Use AssetUpdater.inst instead of the new keyword.") {}
-void AssetUpdater::init(std::string_view, std::string_view, std::string) {
-    ConfigDocument::shipped(QMGlobals::LOCAL_DIR()).putInForce();
+
+void AssetUpdater::init(std::string_view appDefaultFilePath, std::string_view /*appRoute*/, std::string checkURL) {
+    _checkUrl = std::move(checkURL);
+    _findings = {};
+    _watch.setWarnOnMobileData(true);
+    _shown = false;
+    _ready = false;
+    if (!QMGlobals::CONFIG_XML()) {
+        const std::optional<ConfigDocument> saved = ConfigDocument::saved();
+        (saved ? *saved : ConfigDocument::shipped(applicationFolder() / appDefaultFilePath)).putInForce();
+    }
+    loadRemoteXML();
 }
+
+void AssetUpdater::loadRemoteXML() {
+    ConfigDocument::fetch(*this, _checkUrl, [this](const std::optional<ConfigDocument>& remote) {
+        if (remote) {
+            accept(*remote);
+        }
+        _ready = true;
+        dispatch(QMEvent::ASSETS_INIT_COMPLETE);
+    });
+}
+
+void AssetUpdater::accept(const ConfigDocument& remote) {
+    remote.save();
+    remote.putInForce();
+    const std::optional<Version> installed = QMData::inst().getInstallVersion();
+    const std::optional<WallTime> storedDate = QMData::inst().getUpdateDate();
+    const std::optional<WallTime> remoteDate = remote.timestamp();
+    _findings = {.remoteDate = remoteDate,
+                 .forceUpdate = remote.forceUpdate(),
+                 .forceClose = remote.forceClose(),
+                 .appUpdate = installed && *installed < remote.version(),
+                 .updateEpisodes = remoteDate && storedDate && *remoteDate > *storedDate,
+                 .lowDisk = remote.isDiskLow()};
+    _watch.setWarnOnMobileData(remote.warn3g());
+}
+
 Ref<AbstractPopup> AssetUpdater::show() {
-    return nullptr;
+    if (std::exchange(_shown, true)) {
+        return nullptr;
+    }
+    QMScreenManager& screens = QMScreenManager::inst();
+    if (_findings.appUpdate && _findings.forceUpdate) {
+        return screens.showPopup<PopupUpdateForceUpdate>();
+    }
+    if (_findings.forceClose) {
+        return screens.showPopup<PopupUpdateForceClose>();
+    }
+    if (_findings.appUpdate) {
+        return screens.showPopup<PopupUpdateApp>();
+    }
+    return _findings.updateEpisodes ? screens.showPopup<PopupUpdateEpisodes>() : nullptr;
 }
-void AssetUpdater::networkLost() {}
+
+void AssetUpdater::update(bool force) {
+    if (force || _findings.updateEpisodes) {
+        start({.episodes = true, .global = true});
+    }
+}
+
+void AssetUpdater::forceEpisodesUpdate() {
+    start({.episodes = true});
+}
+
+void AssetUpdater::forceGlobalUpdate() {
+    start({.global = true});
+}
+
+void AssetUpdater::start(Packs packs) {
+    if (_completedJobs < _jobs.size()) {
+        QMLogger::log(this, "UPDATE ALREADY RUNNING");
+        return;
+    }
+    if (_findings.lowDisk) {
+        QMScreenManager::inst().showPopup<PopupUpdateLowMemory>();
+        return;
+    }
+    _watch.start();
+    if (_watch.isLost()) {
+        return;
+    }
+    QMScreenManager::inst().whenNoScreenPending(*this, [] { QMScreenManager::inst().showScreen<ScreenUpdating>(); });
+    QMWatermarkController::inst().stop();
+    startJobs(packs);
+}
+
+void AssetUpdater::startJobs(Packs packs) {
+    const ConfigDocument document = ConfigDocument::inForce();
+    _incomingDate = packs.episodes ? _findings.remoteDate : std::nullopt;
+    _completedJobs = 0;
+    _jobs.clear();
+    if (packs.episodes) {
+        _jobs.push_back(downloadJob(document.episodesUrl()));
+    }
+    if (packs.global) {
+        _jobs.push_back(downloadJob(document.globalUrl()));
+    }
+    for (const auto& job : _jobs) {
+        listen(*job, Event::COMPLETE, [this] { jobCompleted(); });
+        listen(*job, AssetLoader2::IO_ERROR, [this] { jobFailed(); });
+        job->load();
+    }
+}
+
+void AssetUpdater::jobCompleted() {
+    if (++_completedJobs < _jobs.size()) {
+        return;
+    }
+    if (_incomingDate) {
+        QMData::inst().saveUpdateDate(_incomingDate);
+    }
+    _watch.stop();
+    showHome();
+}
+
+void AssetUpdater::jobFailed() {
+    if (const auto notice = QMScreenManager::inst().showPopup<PopupUpdateError>()) {
+        listenOnce(*notice, Event::CLOSE, [this] { showHome(); });
+    } else {
+        showHome();
+    }
+    discard(_jobs);
+}
+
+void AssetUpdater::networkLost() {
+    discard(_jobs);
+    // Together and in this order, because the notice closes with any later change of screen.
+    QMScreenManager::inst().whenNoScreenPending(*this, [] {
+        QMScreenManager::inst().showScreen<ScreenHome>();
+        QMScreenManager::inst().showPopup<PopupUpdateConnectionLost>();
+    });
+}
+
+void AssetUpdater::showHome() {
+    // A fast update ends while its own screen is still pending, when a plain request would be dropped.
+    QMScreenManager::inst().whenNoScreenPending(*this, [] { QMScreenManager::inst().showScreen<ScreenHome>(); });
+}
 
 }  // namespace qm

@@ -54,7 +54,6 @@ private:
     void jobFailed();
     void networkLost();
     void showHome();
-    void whenNoScreenIsPending(std::function<void()> action);
 
     std::string _checkUrl;
     Findings _findings;
@@ -63,7 +62,6 @@ private:
     std::size_t _completedJobs = 0;
     /// The date of the episodes being installed; none when the update leaves the stored date alone.
     std::optional<WallTime> _incomingDate;
-    Handle _nextScreen;
     bool _shown = false;
     bool _ready = false;
 };
