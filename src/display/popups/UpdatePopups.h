@@ -79,14 +79,4 @@ struct PopupErrorEpisodesMissing : DownloadNotice {
     PopupErrorEpisodesMissing();
 };
 
-class PopupUpdateEpisodes : public AbstractPopup {
-public:
-    PopupUpdateEpisodes() : AbstractPopup(TYPE_UPDATE) {}
-};
-
-class PopupErrorEpisodesMissing : public AbstractPopup {
-public:
-    PopupErrorEpisodesMissing() : AbstractPopup(TYPE_ERROR) {}
-};
-
 }  // namespace qm
