@@ -4,15 +4,10 @@
 #include "core/QMGlobals.h"
 #include "core/QMScreenManager.h"
 #include "display/popups/SyncErrorPopups.h"
-#include "framework/watermark/ProgrammeTime.h"
+#include "functions/copyText.h"
 #include "platform/runtime/Text.h"
 
 namespace qm {
-namespace {
-
-constexpr double DEFAULT_FONT_SIZE = 30;
-
-}  // namespace
 
 SyncAlert::SyncAlert(const char* copySection) : _copy(QMGlobals::COPY().child(copySection)) {
     const auto background = add<Image>(CoreAssets::texture("sync_alert_bg"));
@@ -30,8 +25,7 @@ SyncAlert::SyncAlert(const char* copySection) : _copy(QMGlobals::COPY().child(co
         text->setPosition(_spinner->bounds().right(), y);
         return text;
     };
-    const double givenSize = lv::readNumber(_copy.child_value("fontSize"));
-    const double fontSize = givenSize > 0 ? givenSize : DEFAULT_FONT_SIZE;
+    const double fontSize = fontSizeOf(_copy);
     _title = addText(-textHeight, fontSize + 8, VAlign::bottom);
     _subTitle = addText(0, fontSize, VAlign::top);
 }
