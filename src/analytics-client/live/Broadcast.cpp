@@ -14,11 +14,11 @@ Milliseconds parseTime(std::string text) {
     if (text.ends_with('Z')) {
         text.replace(text.size() - 1, 1, "+00:00");
     }
-    for (const char* format : {"%FT%T%Ez", "%FT%R%Ez"}) {
+    for (const char* format : {"%FT%R:%18S%Ez", "%FT%R%Ez"}) {
         std::istringstream stream(text);
-        date::sys_time<std::chrono::duration<double>> time;
+        date::sys_time<std::chrono::milliseconds> time;
         if (date::from_stream(stream, format, time) && stream.peek() == std::char_traits<char>::eof()) {
-            return std::chrono::round<std::chrono::milliseconds>(time.time_since_epoch());
+            return time.time_since_epoch();
         }
     }
     throw std::invalid_argument("Not a W3C date-time: " + text);

@@ -39,7 +39,7 @@ void MenuList::setEntries(const std::vector<MenuEntry>& entries) {
 
 void MenuList::setViewSize(double width, double height) {
     _view->setSize(width, height);
-    _scrollBar->setY(height - _scrollBar->style().height);
+    _scrollBar->setY(height - PADDING - _scrollBar->style().height);
     layOut();
 }
 

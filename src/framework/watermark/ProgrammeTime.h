@@ -1,18 +1,12 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/detector/ProgrammeTime.h"
 
 namespace lv {
 
-/// A decimal number with any blanks around it. Empty text reads as 0, and anything else as NaN.
-double readNumber(std::string_view text);
-
-/// Seconds of "HH:MM:SS" or "HH:MM:SS:mmm"; NaN with fewer than three fields or a field that is no number.
-/// A fourth field of one or two digits is a fraction: "5" is 500 ms and "05" is 50 ms.
-double parseProgrammeTime(std::string_view text);
-
-/// "HH:MM:SS:mmm" for a time of 0 s or more, to the nearest millisecond.
-std::string formatProgrammeTime(double seconds);
+// The framework writes times as the detector reads them.
+using platform::formatProgrammeTime;
+using platform::parseProgrammeTime;
+using platform::readNumber;
 
 }  // namespace lv

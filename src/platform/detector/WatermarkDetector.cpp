@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <map>
 #include <pugixml.hpp>
 
+#include "platform/detector/ProgrammeTime.h"
 #include "platform/runtime/Files.h"
 
 namespace platform {
@@ -24,6 +26,12 @@ double number(const Arguments& arguments, std::size_t index) {
 /// The event whose type, start and end are the arguments from `first` on.
 TimedEvent event(std::string id, const Arguments& arguments, std::size_t first) {
     return {std::move(id), text(arguments, first), number(arguments, first + 1), number(arguments, first + 2)};
+}
+
+/// An event document gives a time as "HH:MM:SS:mmm", or in seconds.
+double timeOf(const pugi::xml_attribute& attribute) {
+    const double time = parseProgrammeTime(attribute.value());
+    return std::isnan(time) ? attribute.as_double() : time;
 }
 
 }  // namespace
@@ -120,7 +128,7 @@ void WatermarkDetector::loadEvents(const std::string& document) {
     int count = 0;
     for (const pugi::xml_node node : xml.document_element().children("event")) {
         _clock.events().add({node.attribute("id").value(), node.attribute("type").value(),
-                             node.attribute("begin").as_double(), node.attribute("end").as_double()});
+                             timeOf(node.attribute("begin")), timeOf(node.attribute("end"))});
         ++count;
     }
     afterFrames(1, [this, count] { raise("xmlLoaded", std::to_string(count)); });

@@ -1,4 +1,4 @@
-#include "framework/watermark/ProgrammeTime.h"
+#include "platform/detector/ProgrammeTime.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lv {
+namespace platform {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string formatProgrammeTime(double seconds) {
     return fmt::format("{:02}:{:02}:{:02}:{:03}", ms / 3'600'000, ms / 60'000 % 60, ms / 1000 % 60, ms % 1000);
 }
 
-}  // namespace lv
+}  // namespace platform
