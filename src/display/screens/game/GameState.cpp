@@ -69,11 +69,11 @@ StateType typeOf(GameState state) {
     return rowOf(state).type;
 }
 
-int stateNumber(std::string_view state, const std::optional<std::string>& id) {
+int stateNumber(std::string_view state, std::string_view id) {
     if (id == state) {
         return -1;
     }
-    auto rest = id.value_or("");
+    std::string rest(id);
     if (const auto at = rest.find(state); at != std::string::npos) {
         rest.erase(at, state.size());
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +49,6 @@ StateType typeOf(GameState state);
 
 /// The number in a state's id, both in lower case: 3 for "category" and "category3". An id without a number gives 0,
 /// unless it is the bare name of the state, which gives -1.
-int stateNumber(std::string_view state, const std::optional<std::string>& id);
+int stateNumber(std::string_view state, std::string_view id);
 
 }  // namespace qm

@@ -1,0 +1,127 @@
+#include "display/screens/game/GamePlayerBarPlayer.h"
+
+#include "core/QMEpisode.h"
+#include "core/QMLogger.h"
+#include "platform/runtime/Text.h"
+
+namespace qm {
+namespace {
+
+constexpr Point PORTRAIT{-56, 0};
+constexpr double PORTRAIT_WIDTH = 75;
+constexpr Point NAME{41, -26};
+constexpr Point BADGE{41, 16};
+constexpr Point FIRST_MARKER{66, 74};
+constexpr double MARKER_SPACING = 44;
+constexpr int MARKERS = 4;
+
+constexpr std::array ANSWERS_WITH_BADGES{QuestionModel::ANSWER_A, QuestionModel::ANSWER_B, QuestionModel::ANSWER_C,
+                                         QuestionModel::ANSWER_TRUE, QuestionModel::ANSWER_FALSE};
+
+// In the order of GamePlayerBarPlayer::Result.
+constexpr std::array RESULT_BADGES{"player_bar_player_points_winner", "player_bar_player_points_studio_winner",
+                                   "player_bar_player_points_tie_breaker"};
+
+void conceal(DisplayObject& object) {
+    object.setAlpha(0);
+    object.setVisible(false);
+}
+
+/// Takes over from the fade before it, even one that has not begun.
+void fade(DisplayObject& object, double alpha, Seconds time) {
+    object.stopTweens();
+    object.tween().autoAlpha(alpha).over(time).ease(Ease::quadInOut);
+}
+
+}  // namespace
+
+GamePlayerBarPlayer::GamePlayerBarPlayer(const AssetStore& assets, int player) : _assets(assets) {
+    _highlight = addPicture(*this, assets.texture(fmt::format("player_bar_player_highlight_{}", player + 1)));
+    conceal(*_highlight);
+    addPicture(*this, assets.texture("player_bar_player_background"))->setAlpha(0.5);
+    addPicture(*this, assets.texture("player_bar_player_logo"), BADGE);
+    addPicture(*this, assets.texture("player_bar_player_profile"), PORTRAIT, PORTRAIT_WIDTH);
+    createIdentity(player);
+    _badge = addPicture(*this, {}, BADGE);
+    createPointMarkers(player);
+
+    _sphereCount = add<Sprite>();
+    _sphereCount->setY(76);
+    addPicture(*_sphereCount, assets.texture("player_bar_year_sphere_count"));
+    _sphereNumber = addLabel(*_sphereCount, {.centre = {24, -2}, .width = 60, .height = 44, .size = 34}, "0");
+    hideYearSpheres();
+}
+
+void GamePlayerBarPlayer::createIdentity(int player) {
+    const auto& episode = QMEpisode::inst();
+    const auto& name = episode.players()[player].name();
+    QMLogger::log(this, "SETTING PLAYER NAME:", name);
+
+    const bool isViewer = player == PlayerModel::PLAYER_CONTESTANT;
+    const auto portrait = isViewer ? _assets.texture("player_bar_player_profile_pic") : episode.getPlayerTexture(player + 1);
+    _identity = add<Sprite>();
+    addPicture(*_identity, portrait, PORTRAIT, PORTRAIT_WIDTH);
+    addPicture(*_identity, _assets.texture(fmt::format("player_bar_player_name_{}", player + 1)), NAME);
+    _name = addLabel(*_identity, {.centre = NAME, .width = 102, .height = 20, .size = 18}, upperCase(name));
+    conceal(*_identity);
+}
+
+void GamePlayerBarPlayer::createPointMarkers(int player) {
+    const bool earlyLook = player != PlayerModel::PLAYER_CONTESTANT && !QMEpisode::inst().hasPyramid();
+    const auto picture = _assets.texture(fmt::format("player_bar_points_player_{}{}", player + 1, earlyLook ? "_other" : ""));
+    for (int index = 0; index < MARKERS; ++index) {
+        _markers.push_back(addPicture(*this, picture, {FIRST_MARKER.x - index * MARKER_SPACING, FIRST_MARKER.y}));
+    }
+    hidePoints();
+}
+
+void GamePlayerBarPlayer::reveal(Seconds time) {
+    showHighlight();
+    fade(*_identity, 1, time);
+}
+
+void GamePlayerBarPlayer::showHighlight() {
+    fade(*_highlight, 1, 0.5s);
+}
+
+void GamePlayerBarPlayer::removeHighlight(Seconds time) {
+    fade(*_highlight, 0, time);
+}
+
+void GamePlayerBarPlayer::showAnswer(const AnswerCode& code) {
+    if (code && std::ranges::count(ANSWERS_WITH_BADGES, *code) > 0) {
+        showBadge("player_bar_" + *code);
+    } else {
+        hideAnswer();
+    }
+}
+
+void GamePlayerBarPlayer::showResult(Result result) {
+    showBadge(RESULT_BADGES.at(static_cast<std::size_t>(result)));
+}
+
+void GamePlayerBarPlayer::showBadge(std::string_view picture) {
+    setPicture(*_badge, _assets.texture(picture));
+    _badge->setVisible(true);
+}
+
+void GamePlayerBarPlayer::setPoints(int points, bool show) {
+    QMLogger::log(this, "ADD POINT:", _name->text());
+    _totalPoints = points;
+    for (int index = 0; index < MARKERS; ++index) {
+        _markers[index]->setVisible(show && index < points);
+    }
+}
+
+void GamePlayerBarPlayer::hidePoints() {
+    for (const auto& marker : _markers) {
+        marker->setVisible(false);
+    }
+}
+
+void GamePlayerBarPlayer::setYearSpheres(int count) {
+    _sphereNumber->setText(std::to_string(count));
+    _sphereCount->setVisible(true);
+}
+
+}  // namespace qm

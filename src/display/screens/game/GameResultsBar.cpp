@@ -1,0 +1,148 @@
+#include "display/screens/game/GameResultsBar.h"
+
+#include "core/QMEpisode.h"
+#include "core/QMLogger.h"
+#include "core/QMScreenRes.h"
+#include "platform/runtime/Text.h"
+#include "sound/QMSound.h"
+
+namespace qm {
+
+constexpr double BAR_WIDTH = 724;
+
+GameResultsBarPlayer::GameResultsBarPlayer(const AssetStore& assets, int contestant) {
+    constexpr Point PORTRAIT{-62, 0};
+    constexpr Point NAME{45, -32};
+    constexpr Point SCORE{45, 6};
+    constexpr double PLATE_WIDTH = 119;
+
+    const auto& episode = QMEpisode::inst();
+    const auto& name = episode.players()[contestant].name();
+    QMLogger::log(this, "SETTING PLAYER NAME:", name);
+
+    addPicture(*this, assets.texture(fmt::format("player_bar_player_highlight_{}", contestant + 1)), {}, 226);
+    addPicture(*this, assets.texture("player_bar_player_profile"), PORTRAIT, 85);
+    addPicture(*this, episode.getPlayerTexture(contestant + 1), PORTRAIT, 85);
+    addPicture(*this, assets.texture(fmt::format("player_bar_player_name_{}", contestant + 1)), NAME, PLATE_WIDTH);
+    addLabel(*this, {.centre = NAME, .width = PLATE_WIDTH, .height = 24, .size = 24}, upperCase(name));
+    addPicture(*this, assets.texture("player_bar_player_results_logo"), SCORE, PLATE_WIDTH);
+    _scoreLabel = addLabel(*this, {.centre = SCORE, .width = PLATE_WIDTH - 10, .height = 44, .size = 35});
+
+    const auto icon = assets.texture("player_bar_player_year_sphere");
+    const double iconWidth = icon.width() * 0.8;
+    const int spheres = std::min(episode.countTotalYearSphere(contestant), EpisodeContent::ROUNDS);
+    for (int index = 0; index < spheres; ++index) {
+        addPicture(*this, icon, {SCORE.x + (PLATE_WIDTH - iconWidth) / 2 - index * (iconWidth + 6), 38}, iconWidth);
+    }
+
+    // Clear of the name and the total, which it must not hide.
+    _winnerBadge = addPicture(*this, assets.texture("player_bar_player_points_studio_winner"), {SCORE.x, -70});
+    _winnerBadge->setVisible(false);
+}
+
+void GameResultsBarPlayer::setFinalScore(int score) {
+    _score = score;
+    _scoreLabel->setText(std::to_string(score));
+    _scoreLabel->stopTweens();
+    _scoreLabel->setAlpha(0);
+    tween(_scoreLabel).alpha(1).over(0.5s).ease(Ease::quadInOut);
+}
+
+GameResultsBarContestant::GameResultsBarContestant(const AssetStore& assets) {
+    addPicture(*this, assets.texture("game_question_answer_panel_bg"))->setSize(BAR_WIDTH, HEIGHT);
+    addPicture(*this, assets.texture("player_bar_results_short_strings"), {0, -HEIGHT / 2 + 16});
+    _instructions = addPicture(*this, assets.texture("player_bar_results_instructions"));
+
+    _row = add<Sprite>();
+    addPicture(*_row, assets.texture("player_bar_player_profile_pic"), {-278, -10}, 100);
+    addLabel(*_row, {.centre = {-278, 60}, .width = 100, .height = 44, .size = 35}, "You");
+    _scoreLabel = addLabel(*_row, {.centre = {60, 4}, .width = 540, .height = 160, .size = 120}, "00000");
+    _row->setVisible(false);
+}
+
+void GameResultsBarContestant::setFinalScore(int score, bool animate) {
+    QMLogger::log(this, "FINAL SCORE:", score);
+    _isFinal = true;
+    if (animate) {
+        countTo(score);
+        QMSound::inst().playSFX(QMSound::SFX_YEAR_SPHERE_ADD_UP);
+    } else {
+        stopTweens();
+        _score = _targetScore = score;
+        showScore();
+    }
+}
+
+void GameResultsBarContestant::addScore(int score) {
+    if (!_isFinal) {
+        countTo(_targetScore + score);
+    }
+}
+
+void GameResultsBarContestant::setPosition(int position) {
+    constexpr std::array PLACES{"YOU CAME 1ST", "YOU CAME 2ND", "YOU CAME 3RD", "YOU CAME 4TH"};
+    stopTweens();
+    _scoreLabel->setFontSize(80);
+    if (position >= 1 && position <= std::ssize(PLACES)) {
+        _scoreLabel->setText(PLACES[position - 1]);
+    }
+}
+
+void GameResultsBarContestant::countTo(int target) {
+    showScore();
+    _targetScore = target;
+    stopTweens();
+    tween().value(_score, target).over(1s).ease(Ease::quadOut).onUpdate([this] { showScore(); });
+}
+
+void GameResultsBarContestant::showScore() {
+    _instructions->setVisible(false);
+    _row->setVisible(true);
+    _scoreLabel->setText(std::to_string(score()));
+}
+
+GameResultsBar::GameResultsBar(const AssetStore& assets) {
+    constexpr double SEAT_SPACING = 232;
+    constexpr double OVERLAP = 20;
+
+    // The bar is placed by its bottom edge.
+    const auto panel = addPicture(*this, assets.texture("player_bar_background"), {}, BAR_WIDTH);
+    panel->setY(-GameResultsBarContestant::HEIGHT + OVERLAP - panel->height() / 2);
+    add<BoardStrings>(assets)->hang(*panel);
+    _viewer = add<GameResultsBarContestant>(assets);
+    _viewer->setY(-GameResultsBarContestant::HEIGHT / 2);
+    for (int contestant = 0; contestant < PlayerModel::STUDIO_PLAYERS; ++contestant) {
+        _seats[contestant] = add<GameResultsBarPlayer>(assets, contestant);
+        _seats[contestant]->setPosition((contestant - 1) * SEAT_SPACING, panel->y());
+    }
+    align();
+    _endY = byScreenHeight(0.65, 0.675, 0.7) * QMScreenRes::SCREEN_HEIGHT();
+}
+
+void GameResultsBar::setFinalScore(int id, bool animate) {
+    const auto& episode = QMEpisode::inst();
+    for (int contestant = 0; contestant < PlayerModel::STUDIO_PLAYERS; ++contestant) {
+        if (id == EVERYONE || id == contestant + 1) {
+            _seats[contestant]->setFinalScore(episode.finalScore(contestant));
+        }
+    }
+    if (id == EVERYONE || id == PlayerModel::PLAYER_CONTESTANT + 1) {
+        _viewer->setFinalScore(episode.finalScore(PlayerModel::PLAYER_CONTESTANT), animate || id != EVERYONE);
+    }
+}
+
+void GameResultsBar::showWinner() {
+    const int total = _viewer->targetScore();
+    const auto ahead = std::ranges::count_if(_seats, [&](const auto& seat) { return seat->score() > total; });
+    const int position = 1 + static_cast<int>(ahead);
+    auto& best = **std::ranges::max_element(_seats, {}, &GameResultsBarPlayer::score);
+    QMLogger::log(this, "CONTESTANT SCORE:", total);
+    QMLogger::log(this, "CONTESTANT POSITION:", position);
+    QMLogger::log(this, "BEST SCORE:", best.score());
+
+    QMEpisode::inst().setFinalPosition(position);
+    best.setAsStudioWinner();
+    _viewer->setPosition(position);
+}
+
+}  // namespace qm
