@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "core/QMEpisode.h"
+#include "journeys/game/GameJourney.h"
+
+namespace test {
+namespace {
+
+constexpr int TABLE = GameJourney::TABLE_EPISODE;
+constexpr int PYRAMID = GameJourney::PYRAMID_EPISODE;
+
+/// The game screen of an episode whose timed events never come, so that the test sets the states.
+struct ScreenGameTest : testing::Test, GameJourney {
+    void start() {
+        edit(TABLE, "events.xml", "=\"00:", "=\"01:");
+        join(TABLE);
+    }
+
+    /// Wins the round of game 2, and stands before its open board.
+    void openPickBoard() {
+        set("gamesingleplay", "gamesingleplay2");
+        run("tap game_question_btn_label_yes");
+        set("gamesingleplayanswer", "gamesingleplayanswer2");
+        set("yearspherewinner", "yearspherewinner4");
+        set("yearspherechoose", "yearspherechoose4");
+        run("wait 3.5");
+    }
+};
+
+TEST_F(ScreenGameTest, TheCountdownLastsAsLongAsItsEventAndClosesTheQuestion) {
+    edit(TABLE, "events.xml", R"(id="multiplechoicemc1" type="multiplechoicemc" begin="00:01:01:000")",
+         R"(id="MultipleChoiceMC1" type="MultipleChoiceMC" begin="00:01:08:5")");
+    start();
+    set("MultipleChoiceMC", "MultipleChoiceMC1");
+    EXPECT_TRUE(says("5"));
+    run("tap game_question_btn_label_b\ntap game_question_btn_label_b\nwait 2");
+    EXPECT_TRUE(shows("game_question_title_timer_red"));
+    EXPECT_EQ(count("@sound QMSFXAnswerSelect"), 1);
+    EXPECT_EQ(count("STATE: playeranswer ID"), 0);
+    run("until 2.5 STATE: playeranswer ID: 1");
+    set("playeranswer", "PlayerAnswer1");
+    EXPECT_EQ(count("STATE: playeranswer ID"), 1);
+    EXPECT_EQ(progress(TABLE)[0]["answers"][0]["answer"], "answer_b");
+}
+
+TEST_F(ScreenGameTest, AStateThatNamesNoRoundOrQuestionRecordsNothing) {
+    start();
+    for (const char* state : {"category", "multiplechoicemc", "multiplechoicetf", "playeranswer", "questionanswer", "questionpoints",
+                              "questionpointtotal", "yearspherewinner", "yearspherechoose", "categorygame", "gameallplay",
+                              "gameallplaytimesup", "gameallplayanswer", "gamesingleplay", "gamesingleplaytimesup",
+                              "gamesingleplayanswer", "yearsphereresultplayer", "playerbarstart", "tiebreaker", "unheardof"}) {
+        for (const char* number : {"", "0", "13", "2147483647"}) {
+            set(state, std::string(state) + number);
+            run("tap 312 499\ntap 512 560");
+        }
+    }
+    EXPECT_EQ(progress(TABLE), nullptr);
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(ScreenGameTest, ASphereOpenedAfterTheFinalTotalChangesNothing) {
+    letViewerWin(TABLE);
+    start();
+    openPickBoard();
+    set("yearsphereresultplayer4total", "yearsphereresultplayer4total1");
+    run("wait 2");
+    EXPECT_TRUE(shows("year_sphere_shelf_year_sphere_open"));
+    EXPECT_TRUE(says("YOU CAME 1ST"));
+}
+
+TEST_F(ScreenGameTest, ALosingFilmThatCannotPlayStillLeadsOut) {
+    start();
+    std::filesystem::create_directories(documents() / "QuagmarshAssets/global/video");
+    putFile(documents() / "QuagmarshAssets/global/video/downTheSewers.mp4", "not a film");
+    set("looservideoscene", "looservideoscene1");
+    run("until 2 SHOW POPUP\nwait 1");
+    EXPECT_TRUE(says("0 out of 7 won!"));
+    EXPECT_TRUE(shows("ui_btn_home"));
+
+    set("getready", "getready1");
+    run("wait 1");
+    EXPECT_FALSE(shows("alert_close_cord"));
+    EXPECT_FALSE(says("0 out of 7 won!"));
+}
+
+TEST_F(ScreenGameTest, ProgressStaysUntilTheSummaryIsOnDisk) {
+    start();
+    openPickBoard();
+    set("yearsphereresultgetready", "yearsphereresultgetready1");
+    const auto saved = progress(TABLE);
+
+    // No file can take the place of a folder, and this one cannot be moved aside while its parent is a file.
+    BLOCK
+    set("showwinner", "showwinner1");
+    EXPECT_EQ(progress(TABLE), saved);
+
+    UNBLOCK
+    qm::QMEpisode::inst().complete();
+    EXPECT_EQ(summary(TABLE)["totalYearSpheres"], 1) << "with no frame in between, as at a kill";
+    EXPECT_EQ(progress(TABLE), "[]"_json);
+}
+
+TEST_F(ScreenGameTest, ASphereAlwaysGetsAYearAndKeepsIt) {
+    start();
+    auto& episode = qm::QMEpisode::inst();
+    episode.setCurrentQuestion(1, qm::QMEpisode::TYPE_YEAR_SPHERE);
+    int before = 0;
+    int draws = 0;
+    // One draw in 160 comes out as 0 at first.
+    for (; draws < 1200; ++draws) {
+        const int slot = draws % 12;
+        if (slot == 0) {
+            episode.completeReset();
+        }
+        episode.saveYearSphere(slot);
+        const int year = episode.getYearSphereValue(slot);
+        ASSERT_TRUE((year > 0 && year <= 2015) || (year < 0 && year >= -25000 && year % 1000 == 0)) << year;
+        before += year < 0 ? 1 : 0;
+    }
+    EXPECT_NEAR(before, draws * 0.145, 50);
+
+    const int year = episode.getYearSphereValue(3);
+    episode.saveYearSphere(3);
+    EXPECT_EQ(episode.finalScore(qm::PlayerModel::PLAYER_CONTESTANT), year);
+}
+
+TEST_F(ScreenGameTest, ATieWithTheBestContestantWins) {
+    putFile(progressFile(TABLE), R"([{"roundID": 0, "player": {"hasYearSphere": true, "yearSphereID": 11, "yearSphereScore": 35}}])");
+    start();
+    set("yearsphereresultplayer4total", "yearsphereresultplayer4total1");
+    EXPECT_TRUE(says("YOU CAME 1ST"));
+    EXPECT_EQ(summary(TABLE)["wonPrize"], true);
+}
+
+TEST_F(ScreenGameTest, ANewEpisodeTakesOverFromAnOpenPickBoard) {
+    start();
+    openPickBoard();
+    hear(PYRAMID, 45);
+    run("until 5 LOADING EPISODE: 76\ntap year_sphere_table_ys_05");
+    reach("getready", 1);
+    EXPECT_TRUE(says("KOFI"));
+    EXPECT_EQ(progress(TABLE)[3]["player"]["yearSphereID"], 9);
+    EXPECT_EQ(progress(PYRAMID), nullptr);
+}
+
+TEST_F(ScreenGameTest, ANewEpisodeTakesOverWhileTheGameScreenIsStillBeingBuilt) {
+    hear(TABLE, 0);
+    run("until 20 CREATE PLAYER BAR");
+    hear(PYRAMID, 45);
+    reach("getready", 1);
+    EXPECT_TRUE(says("KOFI"));
+}
+
+TEST(BadEpisodeTest, BringsTheHomeMenuBackAndIsReadAfreshOnceMended) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> damages{
+        {"data.xml", "</data>", ""},
+        {"data.xml", "<round id=\"6\"", "<round id=\"5\""},
+        {"events.xml", "<events>", "<events"},
+        {"x1/assets.xml", "TextureAtlas", "Pictures"},
+        {"x1/assets.atf", "IHDR", "????"},
+    };
+    for (const auto& [file, from, to] : damages) {
+        SCOPED_TRACE(file + ": " + to);
+        GameJourney game;
+        const auto original = game.episodeFolder(TABLE).string() + ".sound";
+        std::filesystem::copy(game.episodeFolder(TABLE) / file, original);
+        game.edit(TABLE, file, from, to);
+        game.hear(TABLE, 0);
+        game.run("until 10 UNABLE TO BUILD EPISODE\nuntil 5 SHOW NEW SCREEN: home\nwait 3");
+        EXPECT_EQ(game.count("EPISODES MISSING"), 1);
+
+        std::filesystem::rename(original, game.episodeFolder(TABLE) / file);
+        qm::QMEpisode::inst().loadAssets(std::to_string(TABLE));
+        game.run("until 5 CREATION COMPLETE");
+    }
+}
+
+}  // namespace
+}  // namespace test
