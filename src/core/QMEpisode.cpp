@@ -7,8 +7,10 @@
 #include "core/QMData.h"
 #include "core/QMGlobals.h"
 #include "core/QMLogger.h"
+#include "core/QMScreenManager.h"
 #include "data/Fields.h"
 #include "data/PlayerRecords.h"
+#include "display/screens/ScreenConnected.h"
 #include "framework/watermark/ProgrammeTime.h"
 #include "platform/runtime/Json.h"
 #include "utils/Random.h"
@@ -61,6 +63,9 @@ QMEpisode::QMEpisode() : Singleton("Error: Use QMEpisode.inst instead of the new
 
 void QMEpisode::loadAssets(const std::string& id) {
     QMLogger::log(this, "LOADING EPISODE:", id);
+    // A game screen that is still on its way in belongs to the old episode, and has to give way too.
+    auto& screens = QMScreenManager::inst();
+    screens.whenNoScreenPending(*this, [&screens] { screens.showScreen<ScreenConnected>(); });
     reset();
     if (id != _episodeID) {
         loadFiles(id);

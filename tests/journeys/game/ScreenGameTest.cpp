@@ -45,10 +45,26 @@ TEST_F(ScreenGameTest, TheCountdownLastsAsLongAsItsEventAndClosesTheQuestion) {
 
 TEST_F(ScreenGameTest, AStateThatNamesNoRoundOrQuestionRecordsNothing) {
     start();
-    for (const char* state : {"category", "multiplechoicemc", "multiplechoicetf", "playeranswer", "questionanswer", "questionpoints",
-                              "questionpointtotal", "yearspherewinner", "yearspherechoose", "categorygame", "gameallplay",
-                              "gameallplaytimesup", "gameallplayanswer", "gamesingleplay", "gamesingleplaytimesup",
-                              "gamesingleplayanswer", "yearsphereresultplayer", "playerbarstart", "tiebreaker", "unheardof"}) {
+    for (const char* state : {"category",
+                              "multiplechoicemc",
+                              "multiplechoicetf",
+                              "playeranswer",
+                              "questionanswer",
+                              "questionpoints",
+                              "questionpointtotal",
+                              "yearspherewinner",
+                              "yearspherechoose",
+                              "categorygame",
+                              "gameallplay",
+                              "gameallplaytimesup",
+                              "gameallplayanswer",
+                              "gamesingleplay",
+                              "gamesingleplaytimesup",
+                              "gamesingleplayanswer",
+                              "yearsphereresultplayer",
+                              "playerbarstart",
+                              "tiebreaker",
+                              "unheardof"}) {
         for (const char* number : {"", "0", "13", "2147483647"}) {
             set(state, std::string(state) + number);
             run("tap 312 499\ntap 512 560");
@@ -89,12 +105,13 @@ TEST_F(ScreenGameTest, ProgressStaysUntilTheSummaryIsOnDisk) {
     set("yearsphereresultgetready", "yearsphereresultgetready1");
     const auto saved = progress(TABLE);
 
-    // No file can take the place of a folder, and this one cannot be moved aside while its parent is a file.
-    BLOCK
+    // A folder stands where the new score file is first written.
+    const auto obstacle = scoreFile().replace_filename(".globalscores.json.tmp");
+    std::filesystem::create_directory(obstacle);
     set("showwinner", "showwinner1");
     EXPECT_EQ(progress(TABLE), saved);
 
-    UNBLOCK
+    std::filesystem::remove(obstacle);
     qm::QMEpisode::inst().complete();
     EXPECT_EQ(summary(TABLE)["totalYearSpheres"], 1) << "with no frame in between, as at a kill";
     EXPECT_EQ(progress(TABLE), "[]"_json);
@@ -125,7 +142,8 @@ TEST_F(ScreenGameTest, ASphereAlwaysGetsAYearAndKeepsIt) {
 }
 
 TEST_F(ScreenGameTest, ATieWithTheBestContestantWins) {
-    putFile(progressFile(TABLE), R"([{"roundID": 0, "player": {"hasYearSphere": true, "yearSphereID": 11, "yearSphereScore": 35}}])");
+    putFile(progressFile(TABLE),
+            R"([{"roundID": 0, "player": {"hasYearSphere": true, "yearSphereID": 11, "yearSphereScore": 35}}])");
     start();
     set("yearsphereresultplayer4total", "yearsphereresultplayer4total1");
     EXPECT_TRUE(says("YOU CAME 1ST"));
@@ -153,10 +171,8 @@ TEST_F(ScreenGameTest, ANewEpisodeTakesOverWhileTheGameScreenIsStillBeingBuilt) 
 
 TEST(BadEpisodeTest, BringsTheHomeMenuBackAndIsReadAfreshOnceMended) {
     const std::vector<std::tuple<std::string, std::string, std::string>> damages{
-        {"data.xml", "</data>", ""},
-        {"data.xml", "<round id=\"6\"", "<round id=\"5\""},
-        {"events.xml", "<events>", "<events"},
-        {"x1/assets.xml", "TextureAtlas", "Pictures"},
+        {"data.xml", "</data>", ""},           {"data.xml", "<round id=\"6\"", "<round id=\"5\""},
+        {"events.xml", "<events>", "<events"}, {"x1/assets.xml", "TextureAtlas", "Pictures"},
         {"x1/assets.atf", "IHDR", "????"},
     };
     for (const auto& [file, from, to] : damages) {

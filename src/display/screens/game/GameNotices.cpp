@@ -85,7 +85,8 @@ void GameCategory::setQuestion(int number) {
 }
 
 void GameCategory::setGame(std::string_view category) {
-    const auto name = fmt::format("CategoryGame-{}ep{}", category.empty() ? "G1" : upperCase(category), QMEpisode::episodeID().value_or(""));
+    const auto name = fmt::format("CategoryGame-{}ep{}", category.empty() ? "G1" : upperCase(category),
+                                  QMEpisode::episodeID().value_or(""));
     const auto picture = QMEpisode::assets().findTexture(name);
     setBoard(picture ? picture : _assets.texture(DEFAULT_PERIOD), 512, 367);
 }
@@ -128,15 +129,16 @@ void GameTimesUp::setText(GameState state) {
     if (!_line) {
         return;
     }
-    const bool allPlay = state == STATE_GAME_ALL_PLAY || state == STATE_GAME_ALL_PLAY_TIMES_UP || state == STATE_GAME_ALL_PLAY_ANSWER;
-    _line->setText(allPlay ? "Let's see who wins" : fmt::format("Let's see if {} wins", QMEpisode::inst().getGamePlayerName()));
+    const bool allPlay =
+        state == STATE_GAME_ALL_PLAY || state == STATE_GAME_ALL_PLAY_TIMES_UP || state == STATE_GAME_ALL_PLAY_ANSWER;
+    _line->setText(allPlay ? "Let's see who wins"
+                           : fmt::format("Let's see if {} wins", QMEpisode::inst().getGamePlayerName()));
     QMLogger::log(this, "QUESTION TITLE:", _line->text());
 }
 
 GameTimeShift::GameTimeShift(const AssetStore& assets) {
     addPicture(*this, assets.texture("game_timeshift_message"), {0, 80});
     _spinner = add<SyncSpinner>();
-    _spinner->alignPivot();
     _spinner->setY(-70);
     align();
     _endY = 0.4 * QMScreenRes::SCREEN_HEIGHT();

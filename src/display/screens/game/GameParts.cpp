@@ -1,10 +1,11 @@
 #include "display/screens/game/GameParts.h"
 
+#include "display/components/Pictures.h"
+
 namespace qm {
 
 Ref<Image> addPicture(Sprite& parent, const Texture& texture, Point centre, std::optional<double> width) {
-    auto picture = parent.add<Image>();
-    picture->setPosition(centre.x, centre.y);
+    auto picture = addCentered(parent, texture, centre);
     setPicture(*picture, texture, width);
     return picture;
 }
@@ -26,7 +27,8 @@ Ref<TextField> addLabel(Sprite& parent, const Label& label, std::string_view tex
 }
 
 BoardStrings::BoardStrings(const AssetStore& assets)
-    : _left(add<Image>(assets.texture("panel_strings_left"))), _right(add<Image>(assets.texture("panel_strings_right"))) {
+    : _left(add<Image>(assets.texture("panel_strings_left"))),
+      _right(add<Image>(assets.texture("panel_strings_right"))) {
     _left->alignPivot(HAlign::center, VAlign::bottom);
     _right->alignPivot(HAlign::center, VAlign::bottom);
 }

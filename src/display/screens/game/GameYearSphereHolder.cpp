@@ -34,7 +34,8 @@ const std::array<GameYearSphereHolder::Place, 8> GameYearSpherePyramid::PLACES{{
 }};
 
 GameYearSphereTable::GameYearSphereTable(const AssetStore& assets, Ref<GameYearSphereShelf> shelf)
-    : GameYearSphereHolder(assets, std::move(shelf), "year_sphere_table", PLACES, 0.65 * QMScreenRes::SCREEN_HEIGHT()) {}
+    : GameYearSphereHolder(assets, std::move(shelf), "year_sphere_table", PLACES, 0.65 * QMScreenRes::SCREEN_HEIGHT()) {
+}
 
 GameYearSpherePyramid::GameYearSpherePyramid(const AssetStore& assets, Ref<GameYearSphereShelf> shelf)
     : GameYearSphereHolder(assets, std::move(shelf), "year_sphere_pyramid", PLACES, QMScreenRes::SCREEN_CENTER_Y()) {}
@@ -44,7 +45,8 @@ GamePyramidYearSphere::GamePyramidYearSphere(const Texture& picture, int id) : I
     onTap(*this, [this] { bubble(Event::TRIGGERED, _id); });
 }
 
-GameYearSphereHolder::GameYearSphereHolder(const AssetStore& assets, Ref<GameYearSphereShelf> shelf, std::string_view board, std::span<const Place> places, double y)
+GameYearSphereHolder::GameYearSphereHolder(const AssetStore& assets, Ref<GameYearSphereShelf> shelf,
+                                           std::string_view board, std::span<const Place> places, double y)
     : _shelf(std::move(shelf)) {
     addPicture(*this, assets.texture(board));
     for (const auto& place : places) {
@@ -113,7 +115,9 @@ void GameYearSphereHolder::pick(int id) {
     } else {
         _shelf->addYearSphere(id);
     }
-    QMAnalytics::inst().logAction("collect", "year-sphere", {{"episode_id", QMEpisode::episodeID()}, {"round_id", episode.roundID()}});
+    QMAnalytics::inst().logAction(
+        QMAnalytics::ACTION_COLLECT, QMAnalytics::ACTION_TYPE_YEAR_SPHERE,
+        {{QMAnalytics::LABEL_EPISODE_ID, QMEpisode::episodeID()}, {QMAnalytics::LABEL_ROUND_ID, episode.roundID()}});
     episode.saveYearSphere(id);
 }
 

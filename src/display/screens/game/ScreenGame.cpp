@@ -11,12 +11,11 @@
 #include "display/screens/game/GamePanels.h"
 #include "display/screens/prizes/ScreenMyPrizes.h"
 #include "display/ui/QMUI.h"
+#include "platform/runtime/Text.h"
 #include "sound/QMSound.h"
 
 namespace qm {
 namespace {
-
-
 
 constexpr Seconds TIME_SHIFT_LOCK = 4s;
 
@@ -30,12 +29,15 @@ void play(std::string_view sound) {
 
 std::string_view backgroundOf(GameState state) {
     using enum GameState;
-    const bool atPickBoard = state == STATE_QUESTION_POINTS_TOTAL || state == STATE_YEAR_SPHERE_WINNER || state == STATE_YEAR_SPHERE_CHOOSE;
+    const bool atPickBoard =
+        state == STATE_QUESTION_POINTS_TOTAL || state == STATE_YEAR_SPHERE_WINNER || state == STATE_YEAR_SPHERE_CHOOSE;
     return atPickBoard ? ScreenBackground::STATE_GAME_YEAR_SPHERE : ScreenBackground::STATE_GAME;
 }
 
 QMAnalytics::Labels roundLabels(const char* key, const std::string& stateID) {
-    return {{QMAnalytics::LABEL_EPISODE_ID, QMEpisode::episodeID()}, {QMAnalytics::LABEL_ROUND_ID, episode().roundID()}, {key, stateID}};
+    return {{QMAnalytics::LABEL_EPISODE_ID, QMEpisode::episodeID()},
+            {QMAnalytics::LABEL_ROUND_ID, episode().roundID()},
+            {key, stateID}};
 }
 
 }  // namespace
@@ -220,7 +222,8 @@ void ScreenGame::showQuestion(GameQuestion& question) {
     question.setID();
     question.show();
     play(QMSound::SFX_GAME_QUESTION);
-    QMAnalytics::inst().logAction(QMAnalytics::ACTION_ANSWER, QMAnalytics::ACTION_TYPE_QUESTION, roundLabels(QMAnalytics::LABEL_QUESTION_ID, _stateID));
+    QMAnalytics::inst().logAction(QMAnalytics::ACTION_ANSWER, QMAnalytics::ACTION_TYPE_QUESTION,
+                                  roundLabels(QMAnalytics::LABEL_QUESTION_ID, _stateID));
     ask(question, question.timer(), STATE_PLAYER_ANSWER);
 }
 
@@ -367,7 +370,8 @@ void ScreenGame::startGame(GamePrediction& panel, GameState timesUp) {
     panel.enable();
     _panels->gameTimer->show();
     play(QMSound::SFX_GAME_QUESTION);
-    QMAnalytics::inst().logAction(QMAnalytics::ACTION_PLAY, QMAnalytics::ACTION_TYPE_GAME, roundLabels(QMAnalytics::LABEL_GAME_ID, _stateID));
+    QMAnalytics::inst().logAction(QMAnalytics::ACTION_PLAY, QMAnalytics::ACTION_TYPE_GAME,
+                                  roundLabels(QMAnalytics::LABEL_GAME_ID, _stateID));
     ask(panel, *_panels->gameTimer, timesUp);
 }
 
@@ -418,7 +422,8 @@ void ScreenGame::showPrize() {
     episode().complete();
     _panels->prize->setMessage();
     _panels->prize->show();
-    play(episode().hasWonEpisode() ? QMSound::SFX_YEAR_SPHERE_RESULTS_TOTAL_WIN : QMSound::SFX_YEAR_SPHERE_RESULTS_TOTAL_LOOSE);
+    play(episode().hasWonEpisode() ? QMSound::SFX_YEAR_SPHERE_RESULTS_TOTAL_WIN
+                                   : QMSound::SFX_YEAR_SPHERE_RESULTS_TOTAL_LOOSE);
     _panels->shelf->openAll();
     _panels->shelf->show(STATE_SHOW_WINNER);
 }
@@ -430,7 +435,8 @@ void ScreenGame::endEpisode() {
                                   {QMAnalytics::LABEL_POSITION, episode().finalPosition()},
                                   {QMAnalytics::LABEL_EPISODE_ID, QMEpisode::episodeID()}});
     if (episode().hasWonEpisode()) {
-        QMScreenManager::inst().showScreen<ScreenMyPrizes>({.state = ScreenMyPrizes::STATE_PRIZES}, episode().seasonID());
+        QMScreenManager::inst().showScreen<ScreenMyPrizes>({.state = ScreenMyPrizes::STATE_PRIZES},
+                                                           episode().seasonID());
         return;
     }
     _losingVideoEnd = listenOnce(*_panels->video, Event::COMPLETE, [this] { showSewer(); });
@@ -445,7 +451,8 @@ void ScreenGame::showSewer() {
     QMUI::inst().setState(QMUI::STATE_GAME_COMPLETE);
     QMUI::inst().show();
     _nextTimeDelay = after(0.5s, [this] {
-        _nextTimePopup = QMScreenManager::inst().showPopup<PopupNotificationNextTime>({}, episode().seasonID()) != nullptr;
+        _nextTimePopup =
+            QMScreenManager::inst().showPopup<PopupNotificationNextTime>({}, episode().seasonID()) != nullptr;
     });
 }
 
