@@ -77,6 +77,7 @@ drive::Driver& Journey::driver() {
     }
     drive::Driver::Setup setup{.launch = _setup.launch ? _setup.launch : qm::quagmarsh::launch, .draw = _setup.draw};
     setup.device.facts.screen = _setup.size;
+    setup.device.facts.hasWatermarkDetector = _setup.hasWatermarkDetector;
     setup.device.start = drive::parseLocalTime(_setup.now);
     setup.device.seed = _setup.seed;
     setup.device.listen = _setup.listen;
