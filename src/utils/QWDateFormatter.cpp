@@ -3,8 +3,8 @@
 #include <fmt/core.h>
 
 #include <cctype>
-#include <ctime>
 
+#include "platform/runtime/LocalTime.h"
 #include "platform/runtime/Run.h"
 
 namespace qm {
@@ -36,7 +36,8 @@ bool isDigit(char c) {
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return std::ranges::equal(a, b,
+                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 /// Takes from the front of `text` for as long as `belongs` holds.
@@ -73,13 +74,6 @@ int numberOf(std::string_view digits) {
     return number;
 }
 
-std::tm localTime(Date date) {
-    const std::time_t seconds = std::chrono::floor<std::chrono::seconds>(date).time_since_epoch().count();
-    std::tm fields{};
-    ::localtime_r(&seconds, &fields);
-    return fields;
-}
-
 /// What has been read of a date so far; a negative field is still unset.
 class DateFields {
 public:
@@ -87,9 +81,12 @@ public:
         constexpr int MORNING = 12;
         constexpr int AFTERNOON = 13;
         const std::vector<std::string> known = QWDateFormatter::defaultStringKey();
-        const auto position = std::ranges::find_if(known, [&](std::string_view other) {
-            return equalIgnoringCase(word, other) || equalIgnoringCase(word, other.substr(0, 3));
-        }) - known.begin();
+        const auto position = std::ranges::find_if(known,
+                                                   [&](std::string_view other) {
+                                                       return equalIgnoringCase(word, other) ||
+                                                              equalIgnoringCase(word, other.substr(0, 3));
+                                                   }) -
+                              known.begin();
         if (position < MORNING) {
             fill(_month, static_cast<int>(position));
         } else if (position == MORNING && _hour == 12) {
@@ -120,18 +117,17 @@ public:
         if (_year < 0 || _year > LAST_YEAR || _month < 0 || _month > 11 || _day < 1 || _day > 31) {
             return std::nullopt;
         }
-        std::tm fields{.tm_sec = std::max(_second, 0),
-                       .tm_min = std::max(_minute, 0),
-                       .tm_hour = std::max(_hour, 0),
-                       .tm_mday = _day,
-                       .tm_mon = _month,
-                       .tm_year = _year < 100 ? _year : _year - 1900,
-                       .tm_isdst = -1};
-        const std::time_t seconds = std::mktime(&fields);
-        if (fields.tm_mday != _day || fields.tm_mon != _month) {
+        const Date date = platform::toWallTime({.year = _year < 100 ? _year + 1900 : _year,
+                                                .month = _month + 1,
+                                                .day = _day,
+                                                .hour = std::max(_hour, 0),
+                                                .minute = std::max(_minute, 0),
+                                                .second = std::max(_second, 0)});
+        const platform::LocalTime built = platform::toLocalTime(date);
+        if (built.day != _day || built.month != _month + 1) {
             return std::nullopt;
         }
-        return Date(std::chrono::seconds(seconds));
+        return date;
     }
 
 private:
@@ -200,47 +196,66 @@ std::string QWDateFormatter::format(std::string_view text, std::string_view form
 }
 
 std::string QWDateFormatter::extractTokenDate(Date date, const TokenRun& run) {
-    const std::tm time = localTime(date);
+    const platform::LocalTime time = platform::toLocalTime(date);
     const std::size_t width = run.end - run.begin;
     const auto padded = [width](long long number) { return fmt::format("{:0{}}", number, width); };
     const auto named = [&](int index, int first, const auto& shortNames, const auto& longNames) {
         return width < 3 ? padded(index + first) : (width == 3 ? shortNames : longNames).at(index);
     };
-    const std::string year = std::to_string(time.tm_year + 1900);
+    const std::string year = std::to_string(time.year);
     switch (run.token) {
-        case 'Y': return width > 4 ? padded(time.tm_year + 1900) : year.substr(width < 3 ? std::min<std::size_t>(2, year.size()) : 0);
-        case 'M': return named(time.tm_mon, 1, monthNamesShort(), monthNamesLong());
-        case 'D': return padded(time.tm_mday);
-        case 'E': return named(time.tm_wday, 0, dayNamesShort(), dayNamesLong());
-        case 'A': return timeOfDay().at(time.tm_hour / 12);
-        case 'H': return padded((time.tm_hour + 23) % 24 + 1);
-        case 'J': return padded(time.tm_hour);
-        case 'K': return padded(time.tm_hour % 12);
-        case 'L': return padded((time.tm_hour + 11) % 12 + 1);
-        case 'N': return padded(time.tm_min);
-        case 'S': return padded(time.tm_sec);
+        case 'Y':
+            return width > 4 ? padded(time.year) : year.substr(width < 3 ? std::min<std::size_t>(2, year.size()) : 0);
+        case 'M': return named(time.month - 1, 1, monthNamesShort(), monthNamesLong());
+        case 'D': return padded(time.day);
+        case 'E': return named(time.weekday, 0, dayNamesShort(), dayNamesLong());
+        case 'A': return timeOfDay().at(time.hour / 12);
+        case 'H': return padded((time.hour + 23) % 24 + 1);
+        case 'J': return padded(time.hour);
+        case 'K': return padded(time.hour % 12);
+        case 'L': return padded((time.hour + 11) % 12 + 1);
+        case 'N': return padded(time.minute);
+        case 'S': return padded(time.second);
         case 'Q': return padded((date - std::chrono::floor<std::chrono::seconds>(date)).count());
         default: return {};
     }
 }
 
-const QWDateFormatter::DayNames& QWDateFormatter::dayNamesLong() { return vocabulary().daysLong; }
+const QWDateFormatter::DayNames& QWDateFormatter::dayNamesLong() {
+    return vocabulary().daysLong;
+}
 
-const QWDateFormatter::DayNames& QWDateFormatter::dayNamesShort() { return vocabulary().daysShort; }
+const QWDateFormatter::DayNames& QWDateFormatter::dayNamesShort() {
+    return vocabulary().daysShort;
+}
 
-const QWDateFormatter::MonthNames& QWDateFormatter::monthNamesLong() { return vocabulary().monthsLong; }
+const QWDateFormatter::MonthNames& QWDateFormatter::monthNamesLong() {
+    return vocabulary().monthsLong;
+}
 
-const QWDateFormatter::MonthNames& QWDateFormatter::monthNamesShort() { return vocabulary().monthsShort; }
+const QWDateFormatter::MonthNames& QWDateFormatter::monthNamesShort() {
+    return vocabulary().monthsShort;
+}
 
-const QWDateFormatter::TimeOfDay& QWDateFormatter::timeOfDay() { return vocabulary().timeOfDay; }
+const QWDateFormatter::TimeOfDay& QWDateFormatter::timeOfDay() {
+    return vocabulary().timeOfDay;
+}
 
-void QWDateFormatter::setDayNamesLong(DayNames names) { vocabulary().daysLong = std::move(names); }
+void QWDateFormatter::setDayNamesLong(DayNames names) {
+    vocabulary().daysLong = std::move(names);
+}
 
-void QWDateFormatter::setDayNamesShort(DayNames names) { vocabulary().daysShort = std::move(names); }
+void QWDateFormatter::setDayNamesShort(DayNames names) {
+    vocabulary().daysShort = std::move(names);
+}
 
-void QWDateFormatter::setMonthNamesLong(MonthNames names) { vocabulary().monthsLong = std::move(names); }
+void QWDateFormatter::setMonthNamesLong(MonthNames names) {
+    vocabulary().monthsLong = std::move(names);
+}
 
-void QWDateFormatter::setMonthNamesShort(MonthNames names) { vocabulary().monthsShort = std::move(names); }
+void QWDateFormatter::setMonthNamesShort(MonthNames names) {
+    vocabulary().monthsShort = std::move(names);
+}
 
 void QWDateFormatter::setTimeOfDay(std::optional<TimeOfDay> words) {
     vocabulary().timeOfDay = std::move(words).value_or(Vocabulary().timeOfDay);
@@ -252,6 +267,8 @@ std::vector<std::string> QWDateFormatter::defaultStringKey() {
     return words;
 }
 
-const std::string& QWDateFormatter::formatString() { return vocabulary().formatString; }
+const std::string& QWDateFormatter::formatString() {
+    return vocabulary().formatString;
+}
 
 }  // namespace qm

@@ -57,8 +57,8 @@ TEST_F(CheckChainJourney, ARefusedMicrophoneComesLastAndNoNoticeComesTwice) {
     EXPECT_THAT(pullAllNotices(),
                 ElementsAre(HasSubstr("PopupNotificationPreSeason"), HasSubstr("PopupErrorMicrophone")));
 
-    journey.run(R"(tap home_btn_how_to_play
-                   until 5 SHOW NEW SCREEN: howToPlay
+    journey.run(R"(tap home_btn_my_prizes
+                   until 5 SHOW NEW SCREEN: myPrizes
                    wait 1
                    tap ui_btn_home
                    until 5 SHOW NEW SCREEN: home
@@ -82,7 +82,7 @@ TEST_F(CheckChainJourney, OnlyAFingerThatStaysFiveSecondsInTheCornerOffersAnUpda
         const char* seconds;
         bool opens;
     } holds[] = {
-        {{20, 90}, {20, 90}, "4.8", false}, {{20, 90}, {101, 90}, "6", false}, {{20, 90}, {20, 101}, "6", false},
+        {{20, 90}, {20, 90}, "4.8", false}, {{20, 90}, {101, 90}, "6", false},   {{20, 90}, {20, 101}, "6", false},
         {{100, 90}, {20, 90}, "6", false},  {{20, 90}, {100, 100}, "5.1", true},
     };
     journey.play("home");

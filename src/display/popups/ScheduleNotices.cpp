@@ -1,20 +1,18 @@
 #include "display/popups/ScheduleNotices.h"
 
-#include <nlohmann/json.hpp>
-
-#include "core/QMData.h"
 #include "core/QMGlobals.h"
 #include "core/QMLogger.h"
 #include "core/QMTX.h"
+#include "data/Winnings.h"
 #include "display/components/ReminderControls.h"
 #include "functions/zeroPad.h"
 #include "platform/runtime/LocalTime.h"
+#include "utils/QWDateFormatter.h"
 
 namespace qm {
 namespace {
 
 constexpr int SPHERES_PER_EPISODE = 7;
-constexpr const char* WEEKDAYS[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 void replaceFirst(std::string& text, std::string_view placeholder, std::string_view value) {
     if (const auto position = text.find(placeholder); position != std::string::npos) {
@@ -30,17 +28,8 @@ std::string timeText(const EpisodeModel& episode) {
 std::string dayText(const EpisodeModel& episode) {
     const LocalTime tx = toLocalTime(episode.tx());
     const LocalTime now = toLocalTime(device().wallClock());
-    return tx.year == now.year && tx.month == now.month && tx.day == now.day ? "Today" : WEEKDAYS[tx.weekday];
-}
-
-/// A damaged summary counts as none.
-std::int64_t spheresOf(const nlohmann::json& scores, std::string_view id) {
-    const auto summary = scores.find(QMData::globalKey(id));
-    if (summary == scores.end()) {
-        return 0;
-    }
-    const auto total = summary->find("totalYearSpheres");
-    return total != summary->end() && total->is_number_unsigned() ? total->get<std::uint32_t>() : 0;
+    const bool isToday = tx.year == now.year && tx.month == now.month && tx.day == now.day;
+    return isToday ? "Today" : QWDateFormatter::dayNamesLong().at(static_cast<std::size_t>(tx.weekday));
 }
 
 }  // namespace
@@ -61,7 +50,9 @@ void ScheduleNotice::addChildren() {
 
 void ScheduleNotice::setBottomContent(Ref<DisplayObject> content) {
     _bottomContent = std::move(content);
-    _bottomContent->setY(messageBottom() + 14);
+    // Where the panel has room to spare even at its shortest, the content sits in the middle of that room.
+    const double room = _topPanel->y() + _smallPanel->height() + 15 - messageBottom();
+    _bottomContent->setY(messageBottom() + std::max((room - _bottomContent->height()) / 2, 14.0));
     setBtmPanelPosition(_bottomContent->bounds().bottom());
 }
 
@@ -92,13 +83,13 @@ PopupNotificationNextTime::PopupNotificationNextTime(int season)
     : ScheduleNotice("nextTime", {.needsKnockout = false}), _season(season) {}
 
 void PopupNotificationNextTime::setCopy() {
-    const nlohmann::json scores = QMData::inst().getGlobal();
+    const Winnings winnings = Winnings::read();
     int episodes = 0;
     std::int64_t collected = 0;
     for (const pugi::xml_node episode : QMGlobals::CONFIG_XML().child("episodes").children("episode")) {
         if (const pugi::xml_attribute season = episode.attribute("season"); season && season.as_int() == _season) {
             ++episodes;
-            collected += spheresOf(scores, episode.attribute("id").value());
+            collected += winnings.yearSpheres(episode.attribute("id").as_int(-1));
         }
     }
     const int total = episodes * SPHERES_PER_EPISODE;
