@@ -89,6 +89,19 @@ TEST_F(BakeTest, ClipArtGetsAnInkOutlineOfTheGivenWidth) {
     EXPECT_GT(pixel("ball", 26, 80), 0xf0000000U);
 }
 
+TEST_F(BakeTest, BorrowedPictureKeepsItsOwnStylesAndItsSheetIsWatched) {
+    test::putFile(folder / "lender.svg", sheetOf(R"(<style>rect { fill: #00f }</style>
+        <svg id="bar" x="40" width="8" height="4"><rect width="8" height="4"/></svg>)"));
+    const auto result = bake("sheet", "sheet.svg", sheetOf(R"(<style>rect { fill: #f00 }</style>
+        <svg id="a" width="20" height="20"><image href="lender.svg#bar" width="16"/></svg>)"));
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(pixel("a", 31, 15), 0x0000ffffU);
+    EXPECT_EQ(pixel("a", 31, 16), 0U);
+    EXPECT_THAT(readFile(folder / "manifest.d").value(), HasSubstr("lender.svg"));
+
+    EXPECT_THAT(bake("sheet", "lender.svg", sheetOf(R"(<image href="sheet.svg#a"/>)")).errors, HasSubstr("itself"));
+}
+
 TEST_F(BakeTest, SmallPicturesShareTheFirstPageAndPagesNoLongerFilledGo) {
     const std::string small = R"(<svg id="a" width="9" height="9"/><svg id="b" width="20" height="9"/>)";
     ASSERT_EQ(bake("sheet", "sheet.svg", sheetOf(R"(<svg id="wall" width="1024" height="1024"/>)" + small)).status, 0);
