@@ -101,7 +101,7 @@ TEST_P(GuideTourTest, EverySlideShowsWithItsTextAndItsArrows) {
         EXPECT_EQ(journey.shows("how_to_play_image_0" + std::to_string(number)), number == 1);
     }
     EXPECT_THAT(journey.texts(), ElementsAre(captions.at(0)));
-    EXPECT_EQ(journey.count("@sound QMSFXPlayAlongDone"), 10);
+    EXPECT_EQ(journey.count("@sound QMSFXPlayAlongWithKRTVDoneButton"), 10);
     EXPECT_EQ(journey.count("playalong.howtoplay.page"), 1);
     journey.run(GO_HOME);
 }
@@ -233,10 +233,16 @@ TEST_F(GuideTest, DamagedVideoCountsAsEnded) {
 
 TEST_F(GuideTest, EpisodeHeardDuringTheVideoBringsTheDisplayBack) {
     journey.run(OPEN_GUIDE);
+    const std::size_t withoutFilm = NativeStage::inst().children().size();
     journey.run(PLAY_VIDEO);
     journey.run("hear 56 120 \n until 10 SHOW NEW SCREEN: \n wait 0.5");
     EXPECT_TRUE(journey.shows("ui_btn_sound_on"));
-    EXPECT_TRUE(NativeStage::inst().children().empty());
+    EXPECT_EQ(NativeStage::inst().children().size(), withoutFilm);
+}
+
+TEST_F(GuideTest, EpisodeHeardWhileTheGuideLoadsStillStartsTheGame) {
+    journey.run("tap home_btn_tv_play_along \n hear 56 120 \n until 10 SHOW NEW SCREEN: game");
+    EXPECT_FALSE(journey.shows("tv_play_along_menu_bg"));
 }
 
 TEST_F(GuideTest, MissingAndVeryLongTextsStayInTheirPanels) {

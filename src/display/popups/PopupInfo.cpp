@@ -8,6 +8,8 @@
 namespace qm {
 namespace {
 
+constexpr double TEXT_PADDING = 12;
+
 struct InfoMenuState {
     bool isOpen = false;
 };
@@ -70,7 +72,7 @@ void PopupInfoText::createBottomContent() {
 double PopupInfoText::createText(double margin) {
     const double width = _bigPanel->width() - 40;
     _text = make<ScrollText>(width, _bigPanel->height() - margin, trimmed(_copy.child_value("copy")),
-                             TextFormat{.font = QMGlobals::FONT_HELVETICA, .size = 18});
+                             TextFormat{.font = QMGlobals::FONT_HELVETICA, .size = 18}, TEXT_PADDING);
     _text->setPosition(-width / 2, _contentPosY);
     return _text->bounds().bottom();
 }
@@ -81,8 +83,8 @@ void PopupInfoText::addChildren() {
 }
 
 void PopupInfoStats::createBottomContent() {
-    _switch = make<ToggleButton>(texture("alert_play_along_reminder_btn_on"),
-                                 texture("alert_play_along_reminder_btn_off"));
+    _switch =
+        make<ToggleButton>(texture("alert_play_along_reminder_btn_on"), texture("alert_play_along_reminder_btn_off"));
     _switch->setActive(QMAnalytics::inst().isActive());
     _switch->alignPivot(HAlign::center, VAlign::top);
     _switch->setY(createText(180) + 10);

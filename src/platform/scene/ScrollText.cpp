@@ -9,19 +9,23 @@ constexpr double SHORTEST_THUMB = 24;
 
 }  // namespace
 
-ScrollText::ScrollText(double width, double maxHeight, std::string_view text, TextFormat format) {
+ScrollText::ScrollText(double width, double maxHeight, std::string_view text, TextFormat format, double padding)
+    : _padding(padding) {
     format.hAlign = HAlign::left;
     format.fit = TextFit::grow;
-    _text = add<TextField>(width - BAR_WIDTH - BAR_GAP, 0, text, format);
-    const double height = std::clamp(_text->height(), 1.0, std::max(maxHeight, 1.0));
+    _text = add<TextField>(width - BAR_WIDTH - BAR_GAP - 2 * padding, 0, text, format);
+    _text->setPivot(-padding, -padding);
+    const double fullHeight = _text->height() + 2 * padding;
+    const double height = std::clamp(fullHeight, 1.0, std::max(maxHeight, 1.0));
     setClip(Rect{0, 0, width, height});
 
-    const auto track = add<Quad>(BAR_WIDTH, height, format.color);
-    track->setX(width - BAR_WIDTH);
+    const double barHeight = std::max(height - 2 * padding, 1.0);
+    const auto track = add<Quad>(BAR_WIDTH, barHeight, format.color);
+    track->setPosition(width - BAR_WIDTH - padding, padding);
     track->setAlpha(0.2);
-    const double inView = height / std::max(_text->height(), height);
-    _thumb = add<Quad>(BAR_WIDTH, std::max(height * inView, std::min(SHORTEST_THUMB, height / 2)), format.color);
-    _thumb->setX(track->x());
+    const double inView = height / std::max(fullHeight, height);
+    _thumb = add<Quad>(BAR_WIDTH, std::max(barHeight * inView, std::min(SHORTEST_THUMB, barHeight / 2)), format.color);
+    _thumb->setPosition(track->x(), track->y());
     _thumb->setAlpha(0.8);
 
     if (lowestY() < 0) {
@@ -48,7 +52,8 @@ void ScrollText::handle(const Touch& touch) {
 }
 
 void ScrollText::placeThumb() {
-    _thumb->setY(std::clamp(_text->y() / lowestY(), 0.0, 1.0) * (clip()->height - _thumb->height()));
+    const double travel = clip()->height - 2 * _padding - _thumb->height();
+    _thumb->setY(_padding + std::clamp(_text->y() / lowestY(), 0.0, 1.0) * travel);
 }
 
 }  // namespace platform
