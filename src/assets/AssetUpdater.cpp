@@ -77,6 +77,7 @@ void AssetUpdater::update(bool force) {
 }
 
 void AssetUpdater::forceEpisodesUpdate() {
+    QMWatermarkController::inst().setDownloadOutstanding(true);
     start({.episodes = true});
 }
 
@@ -127,6 +128,7 @@ void AssetUpdater::jobCompleted() {
     if (_incomingDate) {
         QMData::inst().saveUpdateDate(_incomingDate);
     }
+    QMWatermarkController::inst().setDownloadOutstanding(false);
     _watch.stop();
     showHome();
 }

@@ -70,8 +70,16 @@ void QMWatermarkController::start() {
             return;
         }
     }
-    // The detector does not report an episode twice, so one that has been downloaded since must be taken up here.
-    if (_missingContentID && isThere(eventsFile(textForm(*_missingContentID)))) {
+    takeUpMissingEpisode();
+}
+
+/// The detector does not report an episode twice, so this stands in for it: when the episode has been downloaded
+/// since, or to offer a failed download again. That notice blocks the app, so it returns only while the show is heard.
+void QMWatermarkController::takeUpMissingEpisode() {
+    if (!_isRunning || !_missingContentID) {
+        return;
+    }
+    if (isThere(eventsFile(textForm(*_missingContentID))) || (_downloadOutstanding && !_syncLost)) {
         loadEpisode(*_missingContentID);
     }
 }
@@ -108,6 +116,7 @@ void QMWatermarkController::listenToHub() {
 
 void QMWatermarkController::onContentFound(double contentID) {
     QMLogger::log(this, "WM Content found:", contentID);
+    _syncLost = false;
     QMLogger::log(this, "RESET EVENTS");
     Hub::instance().deleteAllEvents();
     loadEpisode(contentID);
@@ -139,6 +148,7 @@ void QMWatermarkController::onTimeShifted(double jump) {
 
 void QMWatermarkController::onLostSync() {
     QMLogger::log(this, "WM Lost sync");
+    _syncLost = true;
     _lostSyncWait = after(LOST_SYNC_GRACE, [this] {
         if (QMEpisode::inst().isComplete()) {
             return;
@@ -155,6 +165,8 @@ void QMWatermarkController::onResync(double time) {
     if (const auto popup = std::exchange(_lostSyncPopup, {}).lock()) {
         QMScreenManager::inst().withdrawPopup(*popup);
     }
+    _syncLost = false;
+    after(1s, [this] { takeUpMissingEpisode(); });  // once that popup has gone
 }
 
 std::filesystem::path QMWatermarkController::eventsFile(std::string_view id) const {

@@ -28,6 +28,9 @@ public:
     void start();
     void stop() { _isRunning = false; }
 
+    /// True from the user's request for the missing episodes until an update has completed.
+    void setDownloadOutstanding(bool outstanding) { _downloadOutstanding = outstanding; }
+
     bool microphoneError() const { return _microphoneError; }
     bool detectorStartError() const { return _detectorStartError; }
 
@@ -45,6 +48,7 @@ private:
     std::filesystem::path eventsFile(std::string_view id) const;
     void loadEpisode(double contentID);
     void onEpisodeFailed(double contentID);
+    void takeUpMissingEpisode();
     void showEpisodeMissing();
     void loadEpisodeXML();
     double timeOffset(pugi::xml_node events) const;
@@ -55,6 +59,8 @@ private:
     std::string _episodeFolderName;
     std::string _episodeID;
     bool _isRunning = false;
+    bool _syncLost = false;
+    bool _downloadOutstanding = false;
     bool _microphoneError = false;
     bool _detectorStartError = false;
     /// Found while not running.

@@ -91,11 +91,12 @@ TEST(HttpTest, ASilentServerFailsTheRequestAndHoldsNothingUp) {
     run.restart();
 }
 
-TEST(HttpTest, ASlowBodyIsNoStall) {
-    const test::WebServer server("limit_rate 16k; sendfile on; sendfile_max_chunk 1k;");
+TEST(HttpTest, ASlowBodyIsNoStallButOneCutShortFails) {
+    test::WebServer server("limit_rate 16k; sendfile on; sendfile_max_chunk 1k;");
     server.publish("slow", std::string(48'000, 'x'));
     test::TestRun run;
     EXPECT_EQ(fetch(run, {.url = server.url("/slow"), .stallTimeout = 2s}).body.size(), 48'000U);
+    EXPECT_FALSE(fetch(run, {.url = server.url("/slow"), .onProgress = [&](auto...) { server.stop(); }}).ok());
 }
 
 TEST(UrlTest, PercentEncodingGoesBothWays) {

@@ -1,0 +1,216 @@
+#include "assets/AssetUpdater.h"
+#include "core/QMData.h"
+#include "journeys/ContentJourney.h"
+#include "support/ZipBuilder.h"
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Starts from an app that has installed its content and been closed.
+class UpdateTest : public ContentJourney {
+protected:
+    UpdateTest() {
+        _journey.run("until 60 SHOW NEW SCREEN: home");
+        _installedDate = qm::QMData::inst().getUpdateDate();
+        _journey.exit();
+    }
+
+    void holdCorner() {
+        _journey.run("hold 20 90 5.2");
+        ASSERT_TRUE(nextNoticeIs("appStart/dataUpdate"));
+    }
+
+    /// From the request for an update to the home menu that follows it.
+    void waitForHome() {
+        _journey.run("until 5 NEW SCREEN: updating \n until 60 SHOW NEW SCREEN: home \n wait 0.5");
+        EXPECT_TRUE(_journey.shows("home_btn_my_prizes"));
+    }
+
+    void failAndReturnHome() {
+        tapButton();
+        ASSERT_TRUE(nextNoticeIs("updateError", 90));
+        pullNoticeAway();
+        _journey.run("until 5 SHOW NEW SCREEN: home");
+    }
+
+    bool hasDateMoved() const { return qm::QMData::inst().getUpdateDate() != _installedDate; }
+
+private:
+    std::optional<platform::WallTime> _installedDate;
+};
+
+TEST_F(UpdateTest, TheMostPressingNoticeIsOfferedAndAForcedOneStays) {
+    struct Step {
+        const char* element;
+        const char* text;
+        const char* notice;
+        bool forced;
+    };
+    const Step steps[] = {
+        {"forceUpdate", "true", "globalAlert/preSeason", false},
+        {"forceUpdate", "false", "globalAlert/preSeason", false},
+        {"download/episode/timestamp", "2016-04-22 10:00:01", "appStart/dataUpdate", false},
+        {"version", "2.2", "appStart/appUpdate", false},
+        {"forceClose", "yes", "appStart/forceClose", true},
+        {"forceUpdate", "true", "appStart/forceUpdate", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.notice);
+        announce(step.element, step.text);
+        EXPECT_TRUE(nextNoticeIs(step.notice));
+        _journey.run(step.forced ? "hold 20 90 6 \n hear 56 130 \n monkey 10" : "");
+        _journey.run("drag alert_top_panel 0 -200 \n wait 1");
+        EXPECT_EQ(showsNotice(step.notice), step.forced);
+        _journey.exit();
+    }
+}
+
+TEST_F(UpdateTest, AFullUpdateReturnsHomeAndIsNotOfferedAgain) {
+    putFile(_root / "episodes/ep56/events.xml", "old");
+    fs::remove_all(_root / "global/x1");
+    announce("download/episode/timestamp", LATER);
+    ASSERT_TRUE(nextNoticeIs("appStart/dataUpdate"));
+    tapButton();
+    waitForHome();
+    EXPECT_TRUE(isContentWhole());
+    EXPECT_TRUE(hasDateMoved());
+
+    _journey.exit();
+    EXPECT_TRUE(nextNoticeIs("globalAlert/preSeason"));
+}
+
+TEST_F(UpdateTest, TheHomeMenuFollowsAnUpdateThatIsOverBeforeItsScreenHasCome) {
+    _server.publish("episodes.zip", zipOf({{"episodes/new", ""}}));
+    _server.publish("global.zip", zipOf({{"global/new", ""}}));
+    _journey.play("home");
+    holdCorner();
+    tapButton();
+    waitForHome();
+
+    _server.stall();
+    holdCorner();
+    tapButton();
+    _journey.run("network down");
+    waitForHome();
+    EXPECT_TRUE(showsNotice("wifi"));
+}
+
+TEST_F(UpdateTest, TheDateMovesOnlyWithTheEpisodesAndAKnownTimestamp) {
+    announce("download/episode/timestamp", LATER);
+    fs::remove_all(_root / "global/x1/howToPlay");
+    ASSERT_TRUE(nextNoticeIs("appStart/dataUpdate"));
+    pullNoticeAway();
+    ASSERT_TRUE(nextNoticeIs("globalAlert/preSeason"));
+    pullNoticeAway();
+    _journey.run("wait 2 \n tap home_btn_how_to_play");
+    ASSERT_TRUE(nextNoticeIs("missingGlobal"));
+    tapButton();
+    waitForHome();
+    EXPECT_TRUE(isContentWhole());
+    EXPECT_EQ(_server.requestCount("/episodes.zip"), 0);
+    EXPECT_FALSE(hasDateMoved());
+
+    _journey.exit();
+    _server.restart("location /config.xml { return 503; }");
+    _journey.play("home");
+    holdCorner();
+    tapButton();
+    waitForHome();
+    EXPECT_EQ(_server.requestCount("/episodes.zip"), 1);
+    EXPECT_FALSE(hasDateMoved());
+}
+
+TEST_F(UpdateTest, ABadServerEndsInTheNoticeAndChangesNothing) {
+    const std::pair<const char*, std::string> servers[] = {
+        {"return 404;", ""},
+        {"return 500;", ""},
+        {"return 444;", ""},
+        {"", "<html>Not a pack</html>"},
+        {"", zipOf({{.name = "episodes/ep56/data.xml", .content = "damaged", .badChecksum = true}})},
+        {"", zipOf({{"episodes/ep56/data.xml", "new"}, {"global/../data/globalscores.json", "{}"}})},
+    };
+    announce("download/episode/timestamp", LATER);
+    _journey.play("home");
+    _journey.run("wait 1");
+    pullNoticeAway();
+    const FolderContents before = contentsOf(_root);
+    for (const auto& [directive, pack] : servers) {
+        SCOPED_TRACE(directive + pack);
+        _server.restart(std::string("location ~ zip { ") + directive + " }");
+        _server.publish("episodes.zip", pack);
+        _server.publish("global.zip", pack);
+        _journey.run("wait 2");
+        holdCorner();
+        failAndReturnHome();
+        EXPECT_TRUE(contentsOf(_root) == before);
+        EXPECT_FALSE(hasDateMoved());
+    }
+}
+
+TEST_F(UpdateTest, ALostNetworkCancelsTheUpdateAndRetryRunsItAgain) {
+    announce("download/episode/timestamp", LATER);
+    _server.restart("location ~ zip { limit_rate 200k; }");
+    ASSERT_TRUE(nextNoticeIs("appStart/dataUpdate"));
+    const FolderContents before = contentsOf(_root);
+    tapButton();
+    _journey.run("until 5 SHOW NEW SCREEN: updating \n wait 1");
+    EXPECT_THAT(_journey.texts(), testing::Contains(testing::MatchesRegex("(0[1-9]|[1-9][0-9])%")));
+
+    qm::AssetUpdater::inst().forceGlobalUpdate();
+    EXPECT_EQ(_journey.count("UPDATE ALREADY RUNNING"), 1);
+
+    _journey.run("network down \n until 1 SHOW POPUP \n wait 0.9");
+    EXPECT_TRUE(showsNotice("wifi"));
+    EXPECT_TRUE(contentsOf(_root) == before);
+
+    // Before the home menu has come back.
+    _server.restart("");
+    _journey.run("network up");
+    tapButton();
+    waitForHome();
+    EXPECT_TRUE(hasDateMoved());
+}
+
+TEST_F(UpdateTest, LowDiskAndMobileDataHaveTheirNotices) {
+    _journey.run("disk 10000000");
+    _journey.play("home");
+    holdCorner();
+    tapButton();
+    EXPECT_TRUE(nextNoticeIs("disk"));
+
+    _journey.exit();
+    _journey.play("home");
+    _journey.run("network down");
+    holdCorner();
+    tapButton();
+    EXPECT_TRUE(nextNoticeIs("wifi"));
+    _journey.run("network mobile");
+    EXPECT_TRUE(nextNoticeIs("on3g"));
+    EXPECT_EQ(_server.requestCount("/episodes.zip"), 0);
+}
+
+TEST_F(UpdateTest, AFailedDownloadOfMissingContentCanBeAskedForAgain) {
+    fs::remove_all(_root / "global/x1/howToPlay");
+    fs::remove_all(_root / "episodes/ep56");
+    _server.restart("location ~ zip { return 404; }");
+    _journey.play("home");
+    for (int round = 0; round < 2; ++round) {
+        _journey.run("wait 2 \n tap home_btn_how_to_play");
+        ASSERT_TRUE(nextNoticeIs("missingGlobal"));
+        failAndReturnHome();
+    }
+
+    _journey.run("wait 2 \n hear 56 125");
+    ASSERT_TRUE(nextNoticeIs("missingEpisodes"));
+    failAndReturnHome();
+    ASSERT_TRUE(nextNoticeIs("missingEpisodes"));
+    _server.restart("");
+    tapButton();
+    waitForHome();
+    _journey.run("until 10 NEW SCREEN: game");
+}
+
+}  // namespace
+}  // namespace test
