@@ -60,7 +60,9 @@ TEST(WholeEpisodeTest, AWinnerGoesOnToMyPrizes) {
     EXPECT_TRUE(game.says("YOU CAME 1ST"));
     game.reach("showwinner", 1);
     EXPECT_TRUE(game.says("Priceless!"));
-    game.run("until 20 SHOW NEW SCREEN: myPrizes\nuntil 5 SHOW POPUP");
+    game.run("until 20 SHOW NEW SCREEN: myPrizes\nuntil 5 SHOW POPUP\nwait 1");
+    EXPECT_TRUE(game.shows("prize_s1e2_prize")) << "the prize just won stands in its room";
+    EXPECT_EQ(game.count("COLLECTED YS: 5"), 1);
 
     const auto summary = game.summary(TABLE);
     EXPECT_EQ(column(summary["rounds"], "/points"), "[3, 1, 2, 1, 4, 0, 1]"_json);
