@@ -58,6 +58,7 @@ GameTitle::GameTitle(const Texture& picture, Position position, double y) {
 
 GameAlert::GameAlert(std::string_view picture, const AssetStore& assets) {
     const auto board = addPicture(*this, assets.texture(picture));
+    board->setScale(byScreenHeight(1.0, 0.96, 0.84));  // clear of the player bar
     add<BoardStrings>(assets)->hang(*board);
     flatten();
     align();

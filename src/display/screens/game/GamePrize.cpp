@@ -8,8 +8,10 @@ namespace qm {
 GamePrize::GamePrize(const AssetStore& assets) {
     constexpr Point PRIZE{0, -100};
     constexpr double RIM = 40;
-    addPicture(*this, assets.texture("game_splat"), PRIZE);
-    addPicture(*this, QMEpisode::assets().findTexture("prize"), PRIZE);
+    // As large as the room above the board allows.
+    const double scale = byScreenHeight(1.2, 1.0, 0.86);
+    addPicture(*this, assets.texture("game_splat"), PRIZE)->setScale(scale);
+    addPicture(*this, QMEpisode::assets().findTexture("prize"), PRIZE)->setScale(scale);
 
     const auto message = add<Sprite>();
     const Rect board = addPicture(*message, assets.texture("game_answer_feedback"))->bounds();

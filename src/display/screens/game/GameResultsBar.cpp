@@ -32,7 +32,7 @@ GameResultsBarPlayer::GameResultsBarPlayer(const AssetStore& assets, int contest
     const double iconWidth = icon.width() * 0.8;
     const int spheres = std::min(episode.countTotalYearSphere(contestant), EpisodeContent::ROUNDS);
     for (int index = 0; index < spheres; ++index) {
-        addPicture(*this, icon, {SCORE.x + (PLATE_WIDTH - iconWidth) / 2 - index * (iconWidth + 6), 38}, iconWidth);
+        addPicture(*this, icon, {SCORE.x + (PLATE_WIDTH - iconWidth) / 2 - 3 - index * (iconWidth + 6), 39}, iconWidth);
     }
 
     // Clear of the name and the total, which it must not hide.

@@ -21,8 +21,8 @@ GameShelfYearSphere::GameShelfYearSphere(const AssetStore& assets, const Texture
     _open = add<Sprite>();
     _open->setY(SPHERE_CENTRE_Y);
     const double width = addPicture(*_open, assets.texture("year_sphere_shelf_year_sphere_open"))->width();
-    _number = addLabel(*_open, {.centre = {0, -12}, .width = width - 28, .height = 46, .size = 36, .color = 0x000000});
-    _era = addLabel(*_open, {.centre = {0, 24}, .width = width, .height = 46, .size = 36, .color = 0x000000});
+    _number = addLabel(*_open, {.centre = {0, -15}, .width = width - 28, .height = 46, .size = 36, .color = 0x000000});
+    _era = addLabel(*_open, {.centre = {0, 21}, .width = width, .height = 46, .size = 36, .color = 0x000000});
     _closed = addPicture(*this, closed, {0, SPHERE_CENTRE_Y});
     close();
     setVisible(false);
