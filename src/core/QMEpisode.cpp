@@ -27,18 +27,6 @@ constexpr int GAME_SECONDS = 20;
 constexpr int SETTLE_FRAMES = 30;
 constexpr int RESTORE_FRAMES = 2;
 
-/// Never 0, which stands for no sphere.
-int drawYear() {
-    constexpr int MAX_MILLENNIA_BC = 25;
-    int year = 0;
-    while (year == 0) {
-        year = Random::randomRange(0, 100) > QMEpisode::YEAR_SPHERE_BC_CHANCE
-                   ? Random::randomRangeInt(0, QMEpisode::MAX_YEAR_SPHERE_VALUE)
-                   : Random::randomRangeInt(0, MAX_MILLENNIA_BC) * -1000;
-    }
-    return year;
-}
-
 int roundOfState(int number, StateType type) {
     switch (type) {
         case StateType::TYPE_QUESTION: return EpisodeContent::roundOfQuestion(number);
@@ -258,6 +246,17 @@ std::vector<int> QMEpisode::getRecievedYearSpheres() const {
         }
     }
     return slots;
+}
+
+int QMEpisode::drawYear() {
+    constexpr int MAX_MILLENNIA_BC = 25;
+    int year = 0;
+    while (year == 0) {
+        year = Random::randomRange(0, 100) > YEAR_SPHERE_BC_CHANCE
+                   ? Random::randomRangeInt(0, MAX_YEAR_SPHERE_VALUE)
+                   : Random::randomRangeInt(0, MAX_MILLENNIA_BC) * -1000;
+    }
+    return year;
 }
 
 void QMEpisode::saveYearSphere(int slot) {

@@ -93,6 +93,9 @@ public:
     /// The viewer's pick in the current round. A sphere gets its year the first time that it is picked.
     void saveYearSphere(int slot);
 
+    /// A year AD, or now and then whole millennia BC. Never 0, which stands for no sphere.
+    static int drawYear();
+
     // Players.
 
     /// Always four: the contestants, then the viewer.

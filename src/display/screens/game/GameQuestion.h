@@ -24,6 +24,7 @@ public:
 
     bool isMultipleChoice() const { return _isMultipleChoice; }
     GameTimer& timer() { return *_timer; }
+    void updateTimer(int seconds) { _timer->update(seconds); }
 
 private:
     void createLetterAnswers(const AssetStore& assets);

@@ -29,6 +29,9 @@ public:
     void enableYearSpheres();
     void disableYearSpheres();
 
+    /// Where the picks go.
+    void setShelf(Ref<GameYearSphereShelf> shelf) { _shelf = std::move(shelf); }
+
 protected:
     struct Place {
         std::string_view picture;
