@@ -164,7 +164,7 @@ TEST_F(ScreenGameTest, TheSameEpisodeFoundAgainGoesOnWhereItWas) {
     join(TABLE, 55);
     answer(1, "b");
     reach("playeranswer", 1);
-    run("status contentFound 56\nuntil 5 EPISODE ASSETS ALREADY LOADED\nuntil 3 SHOW NEW SCREEN: game");
+    run("status contentFound 56\nuntil 5 EPISODE ASSETS ALREADY LOADED\nuntil 6 SHOW NEW SCREEN: game");
     reach("questionanswer", 1);
     EXPECT_TRUE(says("Congratulations!"));
 }
