@@ -37,6 +37,8 @@ public:
         return requestScreen(data, [&] { return make<Screen>(std::forward<Arguments>(arguments)...); });
     }
 
+    bool hasPendingScreen() const { return _pendingScreen != nullptr; }
+
     /// Runs `action` as soon as no screen is pending, which may be now: for a request that must not be dropped.
     void whenNoScreenPending(Object& owner, std::function<void()> action);
 

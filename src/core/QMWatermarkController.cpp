@@ -224,6 +224,12 @@ void QMWatermarkController::showEpisodeMissing() {
 }
 
 void QMWatermarkController::loadEpisodeXML() {
+    // An episode that was loaded already is ready before the last screen has left, and the request for the game
+    // screen would be dropped.
+    if (QMScreenManager::inst().hasPendingScreen()) {
+        _loadStep = afterFrames(1, [this] { loadEpisodeXML(); });
+        return;
+    }
     QMLogger::log(this, "LOAD EPISODE XML");
     const pugi::xml_node root = QMEpisode::inst().eventsXML();
     Hub::instance().setTimeOffset(timeOffset(root));

@@ -81,6 +81,7 @@ drive::Driver& Journey::driver() {
     setup.device.start = drive::parseLocalTime(_setup.now);
     setup.device.seed = _setup.seed;
     setup.device.listen = _setup.listen;
+    setup.device.facts.hasWatermarkDetector = _setup.hasWatermarkDetector;
     setup.environment = {_setup.applicationFolder.empty() ? builtApplicationFolder() : _setup.applicationFolder,
                          documents(), qm::builtInSettings()};
     for (const auto& [key, value] : _setup.settings) {

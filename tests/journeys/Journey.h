@@ -26,6 +26,7 @@ public:
         /// Laid over the built-in settings.
         std::map<std::string, std::string> settings;
         std::filesystem::path listen;
+        bool hasWatermarkDetector = true;
         /// This build's when empty.
         std::filesystem::path applicationFolder;
         /// The app itself when empty.
