@@ -21,7 +21,8 @@ std::string markedSoundtrack(const TempFolder& folder, int seconds) {
     const std::string plain = folder / "plain.wav";
     const std::string marked = folder / "marked.wav";
     runCommand({"sox", "-R", "-n", "-r", "16000", "-b", "16", plain, "synth", std::to_string(seconds), "brownnoise"});
-    const CommandResult result = runCommand({builtProgram("quagmarsh-mark"), "embed", "--episode", "56", plain, marked});
+    const CommandResult result =
+        runCommand({builtProgram("quagmarsh-mark"), "embed", "--episode", "56", plain, marked});
     EXPECT_EQ(result.status, 0) << result.errors;
     return marked;
 }
@@ -179,18 +180,22 @@ TEST(Sync, TheAppInItsWindowHearsARealMicrophoneUntilItGoesAway) {
     const std::string programme = markedSoundtrack(folder, 60);
     const std::string socket = folder / "socket";
     const auto withSound = [&](std::vector<std::string> command) {
-        command.insert(command.begin(), {"env", "HOME=" + folder.path().string(), "XDG_RUNTIME_DIR=" + folder.path().string(), "XDG_CONFIG_HOME=" + folder.path().string(),
-                                         "PULSE_SERVER=unix:" + socket, "SDL_AUDIODRIVER=pulseaudio"});
+        command.insert(
+            command.begin(),
+            {"env", "HOME=" + folder.path().string(), "XDG_RUNTIME_DIR=" + folder.path().string(),
+             "XDG_CONFIG_HOME=" + folder.path().string(), "PULSE_SERVER=unix:" + socket, "SDL_AUDIODRIVER=pulseaudio"});
         return command;
     };
-    Process server(withSound({"sh", "-c", "exec pulseaudio \"$@\" 2>&1", "sh", "-n", "--exit-idle-time=-1", "--log-level=info",
-                              "--log-target=stderr", "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
-                              "--load=module-null-sink sink_name=television",
-                              "--load=module-remap-source master=television.monitor source_name=microphone"}));
+    Process server(
+        withSound({"sh", "-c", "exec pulseaudio \"$@\" 2>&1", "sh", "-n", "--exit-idle-time=-1", "--log-level=info",
+                   "--log-target=stderr", "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
+                   "--load=module-null-sink sink_name=television",
+                   "--load=module-remap-source master=television.monitor source_name=microphone"}));
     ASSERT_TRUE(server.awaitLine("Daemon startup complete")) << server.output();
 
     const VirtualDisplay display;
-    Process app(display.on(withSound({builtProgram("quagmarsh"), "--size", "320x240", "--trace", "--documents", folder / "documents"})));
+    Process app(display.on(
+        withSound({builtProgram("quagmarsh"), "--size", "320x240", "--trace", "--documents", folder / "documents"})));
     ASSERT_TRUE(app.awaitLine("Lumivane WM starting detection")) << app.errors();
     const Process television(withSound({"paplay", programme}));
     ASSERT_THAT(app.awaitLine("] WM "), testing::Optional(testing::EndsWith("First sync")));
