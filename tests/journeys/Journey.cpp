@@ -24,7 +24,8 @@ void Journey::run(std::string_view script) {
             driver().execute(command);
         } catch (const std::exception& error) {
             std::string message = command + ": " + error.what();
-            for (std::size_t index = _lines.size() - std::min(_lines.size(), LINES_SHOWN); index < _lines.size(); ++index) {
+            for (std::size_t index = _lines.size() - std::min(_lines.size(), LINES_SHOWN); index < _lines.size();
+                 ++index) {
                 message += "\n" + _lines[index];
             }
             throw std::runtime_error(message);
@@ -81,7 +82,6 @@ drive::Driver& Journey::driver() {
     setup.device.start = drive::parseLocalTime(_setup.now);
     setup.device.seed = _setup.seed;
     setup.device.listen = _setup.listen;
-    setup.device.facts.hasWatermarkDetector = _setup.hasWatermarkDetector;
     setup.environment = {_setup.applicationFolder.empty() ? builtApplicationFolder() : _setup.applicationFolder,
                          documents(), qm::builtInSettings()};
     for (const auto& [key, value] : _setup.settings) {

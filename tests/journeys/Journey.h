@@ -32,7 +32,6 @@ public:
         /// The app itself when empty.
         std::function<void()> launch;
         bool draw = false;
-        bool hasWatermarkDetector = true;
     };
 
     Journey() : Journey(Setup()) {}
