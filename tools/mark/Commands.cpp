@@ -122,15 +122,17 @@ void embed(const std::filesystem::path& input, const std::filesystem::path& outp
             panner.add(hidden[position++], std::span(piece).subspan(at, file.channels()));
         }
         wav.append(piece);
-        listener.hear(piece);
-        if (!found.empty() && found != std::to_string(episode)) {
-            throw std::runtime_error(fmt::format("{} already carries the mark of episode {}", input.string(), found));
+        if (found.empty()) {
+            listener.hear(piece);
         }
     }
     listener.finish();
     if (found.empty()) {
         throw std::runtime_error(
             fmt::format("cannot hear the mark in {}: the sound is too short, too quiet or too dull", input.string()));
+    }
+    if (found != std::to_string(episode)) {
+        throw std::runtime_error(fmt::format("{} already carries the mark of episode {}", input.string(), found));
     }
     if (const std::error_code error = replaceFile(std::filesystem::absolute(output), wav.bytes())) {
         throw std::runtime_error(fmt::format("cannot write {}: {}", output.string(), error.message()));
