@@ -13,6 +13,8 @@ constexpr double SHORT_SECONDS = 2;
 constexpr double SHORT_DRIFT = 200e-6;
 constexpr double LONG_SECONDS = 8;
 constexpr double LONG_DRIFT = 100e-6;
+/// Once a long search has failed, every other one is this short, for a mark that began only part of the way in.
+constexpr double MIDDLE_SECONDS = 4;
 
 }  // namespace
 
@@ -47,8 +49,9 @@ bool Receiver::listen() {
 }
 
 bool Receiver::find(const Stretch& fresh) {
+    const bool shorten = fresh.start > _freshStart && _heard / LISTEN_EVERY % 2 == 1;
     return (_tracker && _tracker->confirm(fresh)) || search(fresh.last(SHORT_SECONDS), SHORT_DRIFT) ||
-           (fresh.seconds() > SHORT_SECONDS + 0.25 && search(fresh, LONG_DRIFT));
+           (fresh.seconds() > SHORT_SECONDS + 0.25 && search(shorten ? fresh.last(MIDDLE_SECONDS) : fresh, LONG_DRIFT));
 }
 
 bool Receiver::search(const Stretch& stretch, double maxDrift) {

@@ -29,6 +29,8 @@ constexpr float COUNTER_MARGIN = 1.5f;
 /// How far from the strongest path the others are looked for, and how much weaker they may be.
 constexpr int ECHO_REACH = RATE * 60 / 1000;
 constexpr float ECHO_SHARE = 0.05f;
+/// Anything weaker ahead of the strongest path may be its own ringing, under tonal music.
+constexpr float DIRECT_SHARE = 0.25f;
 
 int strongest(const std::vector<Complex>& correlation) {
     int best = 0;
@@ -76,7 +78,7 @@ struct Channel {
 
     /// How long before `peak` the first path arrives.
     int leadOver(int peak) const {
-        const float least = std::max(DIRECT_POWER, ECHO_SHARE * power(peak));
+        const float least = std::max(DIRECT_POWER, DIRECT_SHARE * power(peak));
         int lead = ECHO_REACH;
         while (lead > 0 && power(peak - lead) < least) {
             --lead;
