@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,7 +64,8 @@ std::optional<std::string> Process::awaitLine(std::string_view text) {
 int Process::wait() {
     // A daemon that the program has left behind may hold the pipe open, so the program's own end counts too.
     int status = 0;
-    while (::waitpid(_id, &status, WNOHANG) == 0) {
+    rusage usage{};
+    while (::wait4(_id, &status, WNOHANG, &usage) == 0) {
         if (!readMore(20)) {
             ::poll(nullptr, 0, 1);
         }
@@ -71,6 +73,7 @@ int Process::wait() {
     while (readMore(0)) {
     }
     _id = 0;
+    _peakBytes = 1024.0 * static_cast<double>(usage.ru_maxrss);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

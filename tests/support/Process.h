@@ -32,6 +32,9 @@ public:
     const std::string& output() const { return _output; }
     std::string errors() const;
 
+    /// The most memory that it held, once it has ended.
+    double peakBytes() const { return _peakBytes; }
+
 private:
     bool readMore(int patienceMs);
 
@@ -40,6 +43,7 @@ private:
     int _pipe = -1;
     std::string _output;
     std::size_t _lineStart = 0;
+    double _peakBytes = 0;
 };
 
 /// An X server that nobody sees.

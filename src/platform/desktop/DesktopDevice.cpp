@@ -27,7 +27,8 @@ void catchSignals() {
 }
 
 DeviceFacts factsOf(const Window& window) {
-    DeviceFacts facts{.graphics = Renderer::description(), .screen = window.size(), .contentScale = window.pixelRatio()};
+    DeviceFacts facts{
+        .graphics = Renderer::description(), .screen = window.size(), .contentScale = window.pixelRatio()};
     if (utsname system{}; uname(&system) == 0) {
         facts.os = std::string("Linux ") + system.release;
     }
@@ -49,6 +50,8 @@ DesktopDevice::DesktopDevice(Setup setup)
 }
 
 void DesktopDevice::runUntilExit() {
+    drawIfChanged();
+    writeTrace("[object DesktopDevice] FIRST PICTURE");
     Clock::time_point due = Clock::now();
     while (!application().hasExited()) {
         drawIfChanged();
@@ -107,7 +110,8 @@ void DesktopDevice::translate(const SDL_Event& event, std::vector<Input>& input)
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 const bool isDown = event.type == SDL_MOUSEBUTTONDOWN;
-                input.emplace_back(touchAt(isDown ? TouchPhase::began : TouchPhase::ended, event.button.x, event.button.y));
+                input.emplace_back(
+                    touchAt(isDown ? TouchPhase::began : TouchPhase::ended, event.button.x, event.button.y));
             }
             break;
         case SDL_RENDER_DEVICE_RESET:
@@ -142,7 +146,8 @@ input::Touch DesktopDevice::touchAt(TouchPhase phase, int x, int y) const {
 PixelSize DesktopDevice::screenSize() const {
     const PixelSize window = _window.size();
     const auto [width, height] = _facts.screen;
-    const double scale = std::min(static_cast<double>(window.width) / width, static_cast<double>(window.height) / height);
+    const double scale =
+        std::min(static_cast<double>(window.width) / width, static_cast<double>(window.height) / height);
     const auto scaled = [scale](int side) { return std::max(static_cast<int>(std::lround(side * scale)), 1); };
     return {scaled(width), scaled(height)};
 }
