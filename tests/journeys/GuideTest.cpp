@@ -149,6 +149,12 @@ TEST_P(GuideTourTest, EveryInformationPopupOpensAndIsPulledAway) {
     }
 }
 
+TEST_F(GuideTest, LeavingHowToPlayAtOnceDoesNotBringItsArrowIn) {
+    journey.run("tap home_btn_how_to_play \n until 5 SHOW NEW SCREEN: howToPlay \n wait 0.75");
+    journey.run("tap ui_btn_home \n until 1 LEAVE SCREEN: howToPlay \n wait 0.35");
+    EXPECT_FALSE(journey.shows("how_to_play_btn_arrow_up"));
+}
+
 TEST_F(GuideTest, InformationMenuOpensOnceAtATimeAndGoesWithTheScreen) {
     journey.run(OPEN_HOW_TO_PLAY);
     const int before = journey.count("SHOW POPUP");
@@ -223,12 +229,26 @@ TEST_F(GuideTest, VideoEndsAtATouchOrByItselfAndTheDisplayComesBack) {
     EXPECT_TRUE(journey.shows("tv_play_along_menu_bg"));
 }
 
-TEST_F(GuideTest, DamagedVideoCountsAsEnded) {
-    test::putFile(QMGlobals::VIDEO_DIR() / "videoGuide.mp4", "no film");
-    journey.run(OPEN_GUIDE);
-    for (int press = 0; press < 2; ++press) {
-        journey.run("tap tv_play_along_btn_play_video \n until 1 VIDEO COMPLETE! \n wait 0.6");
+TEST_F(GuideTest, MissingOrDamagedVideoCountsAsEnded) {
+    namespace fs = std::filesystem;
+    const test::TempFolder withoutFilms;
+    fs::create_directory(withoutFilms.path() / "assets");
+    for (const auto& entry : fs::directory_iterator(QMGlobals::LOCAL_DIR())) {
+        if (const auto name = entry.path().filename(); name != "video") {
+            fs::create_symlink(entry, withoutFilms.path() / "assets" / name);
+        }
     }
+    journey.exit();
+    journey.setup().applicationFolder = withoutFilms.path();
+    journey.play("home");
+    journey.run(OPEN_GUIDE);
+
+    constexpr auto PLAY_IN_VAIN = "tap tv_play_along_btn_play_video \n until 1 VIDEO COMPLETE! \n wait 0.6";
+    journey.run(PLAY_IN_VAIN);
+    test::putFile(QMGlobals::VIDEO_DIR() / "videoGuide.mp4", "no film");
+    journey.run(PLAY_IN_VAIN);
+    EXPECT_EQ(journey.count("VIDEO FAILED!"), 2);
+    EXPECT_TRUE(journey.shows("tv_play_along_menu_bg"));
 }
 
 TEST_F(GuideTest, EpisodeHeardDuringTheVideoBringsTheDisplayBack) {

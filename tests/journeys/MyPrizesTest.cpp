@@ -3,7 +3,8 @@
 
 #include "core/QMGlobals.h"
 #include "core/QMScreenManager.h"
-#include "display/screens/prizes/PrizePlaces.h"
+#include "display/screens/ScreenHome.h"
+#include "display/screens/prizes/MyPrizesPrizes.h"
 #include "display/screens/prizes/ScreenMyPrizes.h"
 #include "journeys/Journey.h"
 #include "platform/runtime/Files.h"
@@ -41,9 +42,15 @@ protected:
         openSeason(season);
     }
 
+    void arriveAfterWin(int season, std::string_view state) {
+        QMScreenManager::inst().showScreen<ScreenMyPrizes>({.state = state},
+                                                           EpisodeData{"56", std::to_string(season), "2"});
+        run("until 5 SHOW NEW SCREEN: myPrizes");
+    }
+
     void openAfterWin(int season, std::string_view state) {
-        QMScreenManager::inst().showScreen<ScreenMyPrizes>({.state = state}, season);
-        run("until 5 SHOW NEW SCREEN: myPrizes \n wait 1.6");
+        arriveAfterWin(season, state);
+        run("wait 1.6");
     }
 
     /// The floor line of the lowest or the highest shelf on show.
@@ -107,6 +114,7 @@ TEST_P(MyPrizesAtHeight, AWinOpensItsSeasonUnderTheNextTimeNotice) {
     EXPECT_TRUE(shows("my_prizes_title_season_1"));
     EXPECT_TRUE(shows("alert_top_panel"));
     EXPECT_EQ(count("COLLECTED YS: 10"), 1);
+    EXPECT_EQ(count(R"(DATA: {"episode":"2","id":"56","season":"1","state":"state_prizes"})"), 1);
     back();
     EXPECT_FALSE(shows("alert_top_panel"));
     expectOnlySeasonSelect();
@@ -234,6 +242,46 @@ TEST_F(MyPrizes, AChangeOfMindAtAnyMomentEndsInTheRightView) {
         EXPECT_EQ(pictures("prize_s4e15_overlay").size(), 1);
         back();
     }
+}
+
+// The driver lets decoding finish between frames, so only calls within one frame can meet a load that is under way.
+TEST_F(MyPrizes, ASetSurvivesBeingReleasedReloadedOrDisposedWhileItsPicturesDecode) {
+    play("home");
+    const std::size_t bytesWithoutPrizes = TexturePage::liveBytes();
+    const auto set = make<MyPrizesPrizes>(4);
+    set->load();
+    set->hide(true);
+    run("wait 0.5");
+    EXPECT_FALSE(set->created()) << "pictures that are about to be freed build nothing";
+    run("wait 0.7");
+    EXPECT_EQ(TexturePage::liveBytes(), bytesWithoutPrizes);
+
+    set->load();
+    set->hide(true);
+    set->load();
+    run("wait 1.2");
+    EXPECT_TRUE(set->created());
+    EXPECT_EQ(set->children().size(), prizePlaces(4).size());
+
+    set->load();
+    set->dispose();
+    run("wait 1.2");
+    EXPECT_TRUE(set->children().empty());
+    EXPECT_EQ(TexturePage::liveBytes(), bytesWithoutPrizes);
+}
+
+TEST_F(MyPrizes, WhatIsOnItsWayOutOpensNothing) {
+    startInSeason(1);
+    run("tap ui_btn_menu \n tap prize_s1e2_overlay \n tap my_prizes_btn_year_spheres \n wait 1.3");
+    expectOnlySeasonSelect();
+    EXPECT_FALSE(shows("alert_tx_bg"));
+
+    arriveAfterWin(1, ScreenMyPrizes::STATE_PRIZES);
+    QMScreenManager::inst().showScreen<ScreenHome>();
+    run("wait 0.27");
+    EXPECT_FALSE(shows("my_prizes_season_selection_bg"));
+    run("until 5 SHOW NEW SCREEN: home");
+    EXPECT_EQ(count("COLLECTED YS:"), 0) << "the next-time notice is called off";
 }
 
 TEST_F(MyPrizes, TabsIgnoreASecondPressWithinASecondAndOneThatStrays) {

@@ -436,7 +436,7 @@ void ScreenGame::endEpisode() {
                                   {QMAnalytics::LABEL_EPISODE_ID, QMEpisode::episodeID()}});
     if (episode().hasWonEpisode()) {
         QMScreenManager::inst().showScreen<ScreenMyPrizes>({.state = ScreenMyPrizes::STATE_PRIZES},
-                                                           episode().seasonID());
+                                                           episode().episodeData());
         return;
     }
     _losingVideoEnd = listenOnce(*_panels->video, Event::COMPLETE, [this] { showSewer(); });

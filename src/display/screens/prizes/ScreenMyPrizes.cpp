@@ -1,5 +1,7 @@
 #include "display/screens/prizes/ScreenMyPrizes.h"
 
+#include <nlohmann/json.hpp>
+
 #include "assets/GameAssets.h"
 #include "core/QMAnalytics.h"
 #include "core/QMLogger.h"
@@ -12,6 +14,7 @@
 #include "display/screens/prizes/MyPrizesStateSeasonSelect.h"
 #include "display/screens/prizes/MyPrizesStateYearSpheres.h"
 #include "display/ui/QMUI.h"
+#include "platform/runtime/Json.h"
 
 namespace qm {
 namespace {
@@ -22,9 +25,14 @@ constexpr Seconds TAB_LOCK = 1s;
 constexpr double SIGN_SHOWN_Y = 80;
 constexpr double SIGN_HIDDEN_Y = -80;
 
+std::string describe(const EpisodeData& episode, const std::string& state) {
+    return jsonText({{"id", episode.id}, {"season", episode.season}, {"episode", episode.episode}, {"state", state}});
+}
+
 }  // namespace
 
-ScreenMyPrizes::ScreenMyPrizes(std::optional<int> season) : AbstractScreen("myPrizes"), _entrySeason(season) {
+ScreenMyPrizes::ScreenMyPrizes(std::optional<EpisodeData> wonEpisode)
+    : AbstractScreen("myPrizes"), _wonEpisode(std::move(wonEpisode)) {
     QMUI::inst().setState(QMUI::STATE_MY_PRIZES);
     QMScreenManager::bg().setState(ScreenBackground::STATE_MY_PRIZES);
 }
@@ -105,14 +113,12 @@ void ScreenMyPrizes::show() {
     QMAnalytics::inst().logEvent(QMAnalytics::PAGE_MY_PRIZES);
     GameAssets::inst().dispose();
 
-    const Tab tab = _rawState == STATE_YEAR_SPHERE ? Tab::yearSpheres : Tab::tvPrizes;
-    if (_entrySeason) {
-        const std::string_view state = tab == Tab::yearSpheres ? STATE_YEAR_SPHERE : STATE_PRIZES;
-        QMLogger::log(this, "DATA:", fmt::format(R"({{"season":"{}","state":"{}"}})", *_entrySeason, state));
+    if (_wonEpisode) {
+        QMLogger::log(this, "DATA:", describe(*_wonEpisode, _rawState));
     }
-    if (_entrySeason && isSeason(*_entrySeason)) {
-        openSeason(*_entrySeason, tab);
-        untilLeave(after(ENTRY_DELAY, [this] { showNextTimePopup(*_entrySeason); }));
+    if (const int season = _wonEpisode ? _wonEpisode->seasonNumber() : 0; isSeason(season)) {
+        openSeason(season, _rawState == STATE_YEAR_SPHERE ? Tab::yearSpheres : Tab::tvPrizes);
+        untilLeave(after(ENTRY_DELAY, [this, season] { showNextTimePopup(season); }));
     } else {
         _seasonSelect->show();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/EpisodeData.h"
 #include "display/screens/AbstractScreen.h"
 
 namespace qm {
@@ -18,9 +19,9 @@ public:
     static constexpr std::string_view STATE_PRIZES = "state_prizes";
     static constexpr std::string_view STATE_YEAR_SPHERE = "state_year_spheres";
 
-    /// `season` is that of an episode just won: it opens at once, with the next-time notice over it. Without one, or
-    /// with one that has no room, the screen opens on the season select.
-    explicit ScreenMyPrizes(std::optional<int> season = {});
+    /// The season of an episode just won opens at once, with the next-time notice over it. Without an episode, or for
+    /// a season that has no room, the screen opens on the season select.
+    explicit ScreenMyPrizes(std::optional<EpisodeData> wonEpisode = {});
 
     void show() override;
     Seconds hide() override;
@@ -51,7 +52,7 @@ private:
     void onBackBtnTriggered();
     void onMenuBtnTriggered(Tab tab);
 
-    std::optional<int> _entrySeason;
+    std::optional<EpisodeData> _wonEpisode;
     /// None on the season select.
     std::optional<int> _season;
 
