@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <map>
 #include <regex>
 #include <sstream>
 
-#include "Process.h"
+#include "Speech.h"
 
 namespace bake {
 namespace {
@@ -25,9 +25,14 @@ double hertz(const std::string& pitch) {
     return 440 * std::exp2((semitones - A4) / 12.0);
 }
 
-/// Plays one word of a part: a rest ".", or notes joined by "+", each a pitch or a slide "C4>G4"; then perhaps a length
-/// in steps, ":3". Gives the seconds that it takes.
-double playWord(const std::string& word, pugi::xml_node part, double at, Samples& mix) {
+struct PlayedWord {
+    Samples sound;
+    double seconds = 0;  ///< Until the next word; the sound may ring on for longer.
+};
+
+/// One word of a part: a rest ".", or notes joined by "+", each a pitch or a slide "C4>G4"; then perhaps a length in
+/// steps, ":3".
+PlayedWord playWord(const std::string& word, pugi::xml_node part) {
     static const std::regex WORD(R"(([^:]+)(?::(\d*\.?\d+))?)");
     static const std::regex NOTE(R"(([A-G][#b]?\d)(?:>([A-G][#b]?\d))?)");
     std::smatch fields;
@@ -36,8 +41,9 @@ double playWord(const std::string& word, pugi::xml_node part, double at, Samples
     if (!isWord || seconds <= 0) {
         throw std::runtime_error(fmt::format("\"{}\" has no length", word));
     }
+    PlayedWord played{.seconds = seconds};
     if (fields[1] == ".") {
-        return seconds;
+        return played;
     }
     std::istringstream chord(fields[1]);
     for (std::string text; std::getline(chord, text, '+');) {
@@ -47,32 +53,25 @@ double playWord(const std::string& word, pugi::xml_node part, double at, Samples
         }
         const Note note{hertz(pitches[1]), hertz(pitches[pitches[2].matched ? 2 : 1]),
                         seconds * part.attribute("hold").as_double(0.8)};
-        mixInto(mix, synthesise(part.attribute("voice").value(), note), at, part.attribute("gain").as_double(1));
+        mixInto(played.sound, synthesise(part.attribute("voice").value(), note), 0, 1);
     }
-    return seconds;
+    return played;
 }
 
 void playPart(pugi::xml_node part, Samples& mix) {
+    // A tune is mostly the same few words, and synthesis is slow.
+    std::map<std::string, PlayedWord> known;
     double at = part.attribute("at").as_double();
     for (int round = 0; round < part.attribute("times").as_int(1); ++round) {
         std::istringstream words(part.text().get());
         for (std::string word; words >> word;) {
-            at += playWord(word, part, at, mix);
+            if (!known.contains(word)) {
+                known[word] = playWord(word, part);
+            }
+            mixInto(mix, known[word].sound, at, part.attribute("gain").as_double(1));
+            at += known[word].seconds;
         }
     }
-}
-
-Samples speak(pugi::xml_node line) {
-    Process speaker({"espeak-ng", "--stdout", "-v", line.attribute("voice").as_string("en-gb"), "-s",
-                     line.attribute("speed").as_string("150"), "-p", line.attribute("pitch").as_string("55"), "--",
-                     line.text().get()});
-    const TemporaryFile speech(".wav", speaker.finish());
-    Process resampler(
-        {"sox", "-V1", "--ignore-length", speech.path(), "-r", std::to_string(SOUND_RATE), "-t", "f32", "-"});
-    const std::string bytes = resampler.finish();
-    Samples sound(bytes.size() / sizeof(float));
-    std::memcpy(sound.data(), bytes.data(), sound.size() * sizeof(float));
-    return sound;
 }
 
 std::vector<Effect> performAll(const fs::path& table) {
@@ -117,7 +116,7 @@ Samples perform(pugi::xml_node recipe) {
     // Speech is much quieter than the voices are; this sets a line a little above a part of gain 1.
     constexpr double SPEECH_GAIN = 5;
     for (const auto line : recipe.children("say")) {
-        mixInto(mix, speak(line), line.attribute("at").as_double(), SPEECH_GAIN * line.attribute("gain").as_double(1));
+        mixInto(mix, speak(line.text().get(), speakerOf(line)), line.attribute("at").as_double(), SPEECH_GAIN * line.attribute("gain").as_double(1));
     }
     return mastered(std::move(mix));
 }

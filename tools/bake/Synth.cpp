@@ -67,10 +67,6 @@ constexpr double BEND_SECONDS = 0.025;
 /// A struck note is over when it has fallen for this many times its ring.
 constexpr double RINGS = 6;
 
-size_t sampleCount(double seconds) {
-    return size_t(std::lround(seconds * SOUND_RATE));
-}
-
 /// From 0 to 1 without a corner at either end.
 double smoothStep(double fraction) {
     return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(fraction, 0.0, 1.0));
@@ -129,6 +125,10 @@ double loudness(const Samples& sound) {
 }
 
 }  // namespace
+
+size_t sampleCount(double seconds) {
+    return size_t(std::lround(seconds * SOUND_RATE));
+}
 
 Samples synthesise(std::string_view name, const Note& note) {
     const auto voice = std::ranges::find(VOICES, name, &Voice::name);

@@ -11,6 +11,8 @@ inline constexpr int SOUND_RATE = 48000;
 /// One channel; full scale is 1.
 using Samples = std::vector<float>;
 
+size_t sampleCount(double seconds);
+
 struct Note {
     double fromHertz = 0;
     double toHertz = 0;  ///< Differs from `fromHertz` in a slide.

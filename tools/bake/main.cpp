@@ -1,9 +1,11 @@
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "Atlas.h"
 #include "Film.h"
 #include "Fonts.h"
 #include "Preview.h"
+#include "Programme.h"
 #include "Sounds.h"
 
 namespace bake {
@@ -14,6 +16,7 @@ constexpr int EXIT_BAD_INPUT = 2;
 struct Options {
     std::string clipArt = QUAGMARSH_CLIP_ART_DIR;
     std::string source;
+    std::string episode;
     std::string target;
     std::string manifest;
     std::vector<std::string> names;
@@ -74,6 +77,14 @@ void addPreview(CLI::App& app, Options& options) {
     });
 }
 
+void addProgramme(CLI::App& app, Options& options) {
+    auto* parser = app.add_subcommand("programme", "Perform an episode as a soundtrack, for quagmarsh-mark to mark");
+    parser->add_option("script", options.source, "The host's lines and the music")->required();
+    parser->add_option("episode", options.episode, "The folder of the episode's data.xml and events.xml")->required();
+    parser->add_option("wav", options.target, "The sound file to write")->required();
+    parser->callback([&] { writeFile(options.target, wav(performProgramme(options.source, options.episode, std::cout))); });
+}
+
 int run(int argc, char** argv) {
     Options options;
     CLI::App app("Bakes Quagmarsh's content sources into the files that the app loads.", "quagmarsh-bake");
@@ -83,6 +94,7 @@ int run(int argc, char** argv) {
         addCommand(app, command, options);
     }
     addPreview(app, options);
+    addProgramme(app, options);
     try {
         app.parse(argc, argv);
         return 0;
