@@ -71,7 +71,7 @@ public:
 
     Seconds position() const { return _channel ? _channel->position() : Seconds{0}; }
     /// Where `resume` will start; none unless the object is paused.
-    std::optional<Seconds> pausePosition() const { return _pausePosition; }
+    std::optional<Seconds> pause_position() const { return _pausePosition; }
     /// Zero once the delayed start is scheduled.
     Seconds delay() const { return _delay; }
     Seconds startTime() const { return _startTime; }

@@ -72,6 +72,15 @@ public:
         return *value;
     }
 
+    int wholeNumber(double min = -1e9, double max = 1e9) {
+        const std::string_view text = peek();
+        const double value = number(min, max);
+        if (value != std::floor(value)) {
+            throw std::invalid_argument(fmt::format("\"{}\" is not a whole number", text));
+        }
+        return static_cast<int>(value);
+    }
+
     Seconds seconds() { return Seconds(number(0)); }
 
     /// All that is left, which may be nothing.
@@ -188,7 +197,7 @@ void Driver::drag(Arguments& arguments) {
 }
 
 void Driver::hear(Arguments& arguments) {
-    const auto episode = static_cast<int>(arguments.number());
+    const int episode = arguments.wholeNumber();
     _device.hear(episode, Seconds(arguments.number()));
 }
 
@@ -226,7 +235,7 @@ void Driver::activate(Arguments& /*arguments*/) {
 }
 
 void Driver::resize(Arguments& arguments) {
-    const auto side = [&] { return static_cast<int>(arguments.number(1, 8192)); };
+    const auto side = [&] { return arguments.wholeNumber(1, 8192); };
     _device.send(input::Resize{{side(), side()}});
     runFrame();
 }
@@ -277,12 +286,14 @@ void Driver::runFrame() {
     const Seconds before = FrameStats::threadTime();
     _device.runFrame();
     _stats.addFrame(FrameStats::threadTime() - before);
-    if (takeScreenChanged()) {
-        reportOverflows();
-        if (_draw) {
-            draw();
-        }
+    if (!takeScreenChanged()) {
+        return;
     }
+    // Drawing comes first, so that it pays for laying out new texts as it does in the window.
+    if (_draw) {
+        draw();
+    }
+    reportOverflows();
 }
 
 void Driver::runFor(Seconds time) {

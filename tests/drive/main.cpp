@@ -74,11 +74,14 @@ constexpr const char* COMMANDS = R"(Commands, one a line (TARGET is "X Y" or a p
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App command("Runs Quagmarsh on a scripted device, with no window and on a clock of its own.", "quagmarsh-drive");
+    CLI::App command("Runs Quagmarsh on a scripted device, with no window and on a clock of its own.",
+                     "quagmarsh-drive");
     Options options;
     options.addTo(command);
     command.add_option("--now", options.now, "The local time at start")->type_name("\"YYYY-MM-DD HH:MM:SS\"");
-    command.add_option("--seed", options.seed, "The seed of all that is random (1)")->type_name("N");
+    command.add_option("--seed", options.seed, "The seed of all that is random (1)")
+        ->type_name("N")
+        ->check([](const std::string& text) { return text.starts_with('-') ? text + " is below 0" : ""; });
     command.add_flag("--draw", options.draw, "Draw as the window would; otherwise only \"shot\" draws");
     command.add_option("script", options.script, "The commands (standard input)")->type_name("FILE");
     command.footer(COMMANDS);

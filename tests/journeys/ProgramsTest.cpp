@@ -71,10 +71,12 @@ TEST_F(Programs, TheDriverTellsAnUnmetWaitFromAMalformedScript) {
         {"# nothing\n\nwait 0.1", 0}, {"until 1 PROD\nuntil 1 PROD", 1},
         {"tap no_such_picture", 1},   {"wait soon", 2},
         {"network sideways", 2},      {"juggle", 2},
+        {"hear 1.5 120", 2},
     };
     for (const auto& [script, status] : cases) {
         EXPECT_EQ(drive(script).status, status) << script;
     }
+    EXPECT_EQ(drive("", {"--seed", "-1"}).status, 2);
     EXPECT_EQ(drive("", {"--now", "2027-02-30 10:00:00"}).status, 2);
 }
 
@@ -101,7 +103,7 @@ TEST_F(Programs, TwoRunsWithOneSeedPrintTheSame) {
     EXPECT_FALSE(first == outputWith("8"));
 }
 
-TEST_F(Programs, TheWindowTakesClicksAlsoAfterAResizeAndExitsOnASignal) {
+TEST_F(Programs, TheWindowFollowsAResizeAClickHidingAndASignal) {
     // With nothing to install the app stays on its loading screen, whose sound switch is live however slow the test.
     for (const char* part : {"core", "splash", "config.xml"}) {
         std::filesystem::create_directories(folder / "app/assets");
@@ -122,6 +124,11 @@ TEST_F(Programs, TheWindowTakesClicksAlsoAfterAResizeAndExitsOnASignal) {
 
     xdotool({"mousemove", "--window", "%1", std::to_string(256 + 472), "25", "click", "1"});
     EXPECT_TRUE(app.awaitLine("BTN TRIGGERED: sound_on"));
+
+    xdotool({"windowunmap", "--sync", "%1"});
+    EXPECT_TRUE(app.awaitLine("] DEACTIVATED"));
+    xdotool({"windowmap", "%1"});
+    EXPECT_TRUE(app.awaitLine("] ACTIVATED"));
     EXPECT_EQ(app.stop(SIGINT), 0) << app.errors();
 }
 

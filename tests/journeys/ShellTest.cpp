@@ -226,6 +226,14 @@ TEST_F(Shell, TheHomeMenuIsSharpAndHasItsLogoHoweverSoonItComesBack) {
     EXPECT_FALSE(journey.shows("background_right_blured"));
 }
 
+TEST_F(Shell, AHomeMenuThatWasNeverBuiltTakesItsLogoAway) {
+    screen("away");
+    journey.run("wait 3");
+    make<ScreenHome>()->leave();
+    journey.run("wait 3");
+    EXPECT_FALSE(journey.shows("background_qm_logo"));
+}
+
 TEST_F(Shell, DisposingTheGameSetAbandonsItsLoad) {
     auto& game = GameAssets::inst();
     const std::size_t before = TexturePage::liveBytes();
@@ -246,6 +254,10 @@ TEST_F(Shell, TheScreenFollowsAResizeAndRefusesToStandUpright) {
     EXPECT_EQ(QMScreenRes::SCREEN_HEIGHT(), 576);
     EXPECT_EQ(QMScreenRes::CONTENT_SCALE(), 1);
     EXPECT_EQ(NativeStage::inst().orientation(), Orientation::rotatedRight);
+
+    journey.device().send(input::Signal::contextRestored);
+    journey.run("wait 0.1");
+    EXPECT_EQ(QMScreenRes::SCREEN_HEIGHT(), 768);
 }
 
 }  // namespace

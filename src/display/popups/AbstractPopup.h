@@ -6,6 +6,8 @@
 namespace qm {
 
 struct PopupFlags {
+    /// Kept for the popup's class, like its type: the base acts on neither.
+    bool showLogo = true;
     bool showLight = true;
     /// The user can drag the popup away.
     bool canClose = true;

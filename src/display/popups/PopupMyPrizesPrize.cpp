@@ -18,7 +18,7 @@ std::string transmissionText(int episodeID) {
 }  // namespace
 
 PopupMyPrizesPrize::PopupMyPrizesPrize(PrizeID prize, bool hasPrize, const AssetStore& prizeAssets)
-    : AbstractPopup(TYPE_MY_PRIZES, {.showLight = false}),
+    : AbstractPopup(TYPE_MY_PRIZES, {.showLogo = false, .showLight = false}),
       _prize(prize),
       _hasPrize(hasPrize),
       _picture(prizeAssets.texture(prize.pictureName())),

@@ -81,8 +81,13 @@ void ScreenHome::show() {
     GameAssets::inst().dispose();
 }
 
-Seconds ScreenHome::hide() {
+void ScreenHome::leave() {
+    CoreScreen::leave();
+    // Not left to `hide`, which a menu that was never built does not get: the logo would hang over the next screen.
     QMScreenManager::bg().setState(ScreenBackground::STATE_TV_PLAY_ALONG);
+}
+
+Seconds ScreenHome::hide() {
     const auto sink = [this](DisplayObject& part, double y, Seconds delay) {
         tween(part).y(y).over(0.35s).delay(delay).ease(Ease::backIn);
     };

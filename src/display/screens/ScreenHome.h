@@ -11,6 +11,7 @@ public:
     ScreenHome();
 
     void show() override;
+    void leave() override;
     Seconds hide() override;
 
 private:

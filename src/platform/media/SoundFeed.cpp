@@ -5,16 +5,17 @@
 namespace platform {
 namespace {
 
+std::size_t samplesSoFar(const Device& device) {
+    return static_cast<std::size_t>(std::llround(device.uptime().count() * SAMPLE_RATE));
+}
+
 class FeedMicrophone : public Microphone {
 public:
-    FeedMicrophone(const std::filesystem::path& file, const Device& device) : _feed(file), _device(device) {
-        std::vector<float> missed;
-        FeedMicrophone::read(missed);
-    }
+    FeedMicrophone(const std::filesystem::path& file, const Device& device)
+        : _feed(file, samplesSoFar(device)), _device(device) {}
 
     bool read(std::vector<float>& samples) override {
-        const auto now = static_cast<std::size_t>(std::llround(_device.uptime().count() * SAMPLE_RATE));
-        _feed.read(now - _feed.position(), samples);
+        _feed.read(samplesSoFar(_device) - _feed.position(), samples);
         return true;
     }
 
@@ -25,7 +26,11 @@ private:
 
 }  // namespace
 
-SoundFeed::SoundFeed(const std::filesystem::path& file) : _file(file), _resampler(_file.rate(), SAMPLE_RATE) {}
+SoundFeed::SoundFeed(const std::filesystem::path& file, std::size_t start)
+    : _file(file),
+      _resampler(_file.rate(), SAMPLE_RATE),
+      _position(start),
+      _toSkip(start * _file.rate() / SAMPLE_RATE * _file.channels()) {}
 
 void SoundFeed::read(std::size_t count, std::vector<float>& samples) {
     while (_decoded.size() < count && !_ended) {
@@ -42,7 +47,9 @@ void SoundFeed::decodeMore() {
     try {
         const std::vector<float> piece = _file.read();
         _ended = piece.empty();
-        const auto converted = _ended ? _resampler.flush() : _resampler.convert(mixToMono(piece, _file.channels()));
+        const auto wanted = std::span(piece).subspan(std::min(_toSkip, piece.size()));
+        _toSkip -= piece.size() - wanted.size();
+        const auto converted = _ended ? _resampler.flush() : _resampler.convert(mixToMono(wanted, _file.channels()));
         _decoded.insert(_decoded.end(), converted.begin(), converted.end());
     } catch (const std::runtime_error&) {
         _ended = true;

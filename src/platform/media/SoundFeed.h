@@ -12,10 +12,10 @@ namespace platform {
 /// end or from where it is damaged.
 class SoundFeed {
 public:
-    /// Throws `std::runtime_error`, naming the file, when it cannot be opened.
-    explicit SoundFeed(const std::filesystem::path& file);
+    /// The feed begins `start` samples in. Throws `std::runtime_error`, naming the file, when it cannot be opened.
+    explicit SoundFeed(const std::filesystem::path& file, std::size_t start = 0);
 
-    /// How many samples have been read.
+    /// Where the next sample lies.
     std::size_t position() const { return _position; }
 
     /// Appends the next `count` samples.
@@ -27,7 +27,9 @@ private:
     SoundFile _file;
     Resampler _resampler;
     std::deque<float> _decoded;
-    std::size_t _position = 0;
+    std::size_t _position;
+    /// What is left of the way to the start, in the file's own samples: they are not worth converting.
+    std::size_t _toSkip;
     bool _ended = false;
 };
 

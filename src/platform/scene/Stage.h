@@ -88,7 +88,7 @@ public:
     /// While this is off, turning the device changes nothing.
     void setAutoOrients(bool autoOrients) { _autoOrients = autoOrients; }
 
-    /// At low quality the native stage's pictures are not smoothed.
+    /// For a device whose native stage has a renderer of its own; ours draws every quality alike.
     RenderQuality quality() const { return _quality; }
     void setQuality(RenderQuality quality) { change(_quality, quality); }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/media/SoundFeed.h"
 #include "platform/media/SoundLoader.h"
 #include "platform/media/VideoStream.h"
 #include "platform/net/Url.h"
@@ -81,6 +82,18 @@ TEST_F(PlaybackTest, ClosedStreamFallsSilentAndReportsNothingMore) {
     EXPECT_FALSE(isLoud());
     run.wait(2s);
     EXPECT_THAT(statuses, ElementsAre(Code::started));
+}
+
+TEST_F(PlaybackTest, MicrophoneOpenedLateJoinsItsFileOnTime) {
+    const auto file = makeFilm({"sine=d=1:r=44100,adelay=1000,pan=stereo|c0=c0|c1=c0"});
+    run.wait(0.75s);
+    const auto microphone = microphoneHearing(file, run.device());
+    run.wait(0.5s);
+    std::vector<float> heard;
+    microphone->read(heard);
+    ASSERT_EQ(heard.size(), SAMPLE_RATE / 2);
+    const auto onset = std::ranges::find_if(heard, [](float sample) { return sample > 0.05; });
+    EXPECT_NEAR(onset - heard.begin(), SAMPLE_RATE / 4, SAMPLE_RATE / 200);
 }
 
 TEST_F(PlaybackTest, SoundLoadsFromAFileOrAServerAndEveryFailureIsReported) {
