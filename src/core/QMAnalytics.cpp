@@ -6,6 +6,7 @@
 #include "analytics-client/VantraClient.h"
 #include "analytics-client/VantraConfigKeys.h"
 #include "core/QMLogger.h"
+#include "platform/measure/ApplicationTag.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/NamedStore.h"
 #include "platform/runtime/Text.h"
@@ -109,7 +110,7 @@ QMAnalytics::QMAnalytics() : Singleton("Error: Use QMAnalytics.inst instead of t
 QMAnalytics::~QMAnalytics() = default;
 
 void QMAnalytics::init(const platform::DisplayObject* context) {
-    _active = platform::NamedStore(SETTINGS_STORE).get(SWITCH_KEY) != "0";
+    applySwitch(platform::NamedStore(SETTINGS_STORE).get(SWITCH_KEY) != "0");
     droppingErrors([&] { ready(context); });
 }
 
@@ -160,8 +161,15 @@ void QMAnalytics::appBackgrounded() {
 }
 
 void QMAnalytics::setIsActive(bool active) {
-    _active = active;
     platform::NamedStore(SETTINGS_STORE).set(SWITCH_KEY, active ? "1" : "0");
+    applySwitch(active);
+}
+
+void QMAnalytics::applySwitch(bool active) {
+    _active = active;
+    if (!active) {
+        platform::ApplicationTag::inst().withdrawEvents();
+    }
 }
 
 }  // namespace qm

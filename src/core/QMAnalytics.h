@@ -89,10 +89,12 @@ public:
     void appBackgrounded();
 
     bool isActive() const { return _active; }
-    /// Saves the switch at once.
+    /// Saves the switch at once. Switching off also drops the page views and user actions that still wait on the
+    /// device.
     void setIsActive(bool active);
 
 private:
+    void applySwitch(bool active);
     void ready(const platform::DisplayObject* context);
 
     std::unique_ptr<vantra::VantraClient> _vantra;

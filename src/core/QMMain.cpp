@@ -89,13 +89,7 @@ void QMMain::start() {
 }
 
 void QMMain::logLaunch() const {
-    const nlohmann::json record{
-        {"DeviceInfo", lv::LVShellApp::statics().device_info},
-        {"DriverInfo", device().facts().graphics},
-        {"OS", device().facts().os},
-        {"ScaleFactor", fmt::format("Scale: {}", QMGlobals::SCALE_FACTOR())},
-        {"LowMemoryPlatform", textForm(statics().platform_low_hardware_memory)},
-    };
+    const auto record = lv::LVShellApp::launchRecord(QMGlobals::SCALE_FACTOR(), statics().platform_low_hardware_memory);
     QMLogger::log(this, "APP-LAUNCHED", jsonText(record));
 }
 

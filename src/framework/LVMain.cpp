@@ -12,8 +12,6 @@
 #include "framework/watermark/LumivaneWatermarkDelegate.h"
 #include "framework/watermark/WatermarkManager.h"
 #include "platform/runtime/Application.h"
-#include "platform/runtime/Files.h"
-#include "platform/scene/Png.h"
 
 namespace lv {
 namespace {
@@ -55,13 +53,8 @@ void centre(DisplayObject& object, double width, double height) {
 
 void logLaunch() {
     const auto& statics = LVMain::statics();
-    const nlohmann::json properties{
-        {"DeviceInfo", LVShellApp::statics().device_info},
-        {"DriverInfo", device().facts().graphics},
-        {"OS", device().facts().os},
-        {"ScaleFactor", fmt::format("Scale: {}", statics.desiredContentScaleFactor)},
-        {"LowMemoryPlatform", textForm(statics.platform_low_hardware_memory)},
-    };
+    const auto properties =
+        LVShellApp::launchRecord(statics.desiredContentScaleFactor, statics.platform_low_hardware_memory);
     Analytics::logEvent("App-Launched", &properties);
 }
 
@@ -112,14 +105,7 @@ void LVMain::createSplash(NativeStage& screen) {
     }
     determineBackgroundNeeds();
     Analytics::logDetail("Creating native splash...");
-    const auto file = backgroundFile();
-    auto bitmap = decodePng(readFile(file).value_or(""));
-    if (!bitmap) {
-        reportMissing(file.stem().string());
-        return;
-    }
-    statics().splash =
-        screen.add<Image>(Texture(std::make_shared<TexturePage>(std::move(*bitmap), file), 1, file.stem()));
+    statics().splash = screen.add<Image>(loadTextureNow(backgroundFile()));
     statics().splash->setScale(1 / statics().backgroundScaleDown);
     updateSplash(screen);
 }

@@ -14,8 +14,6 @@ class LauncherMenu;
 /// says whether the show is heard, a menu of components and a thin progress bar.
 class LVMain : public platform::Sprite, public Lifecycle {
 public:
-    // These bubble to the stage, where the shell listens.
-
     static constexpr double COMPONENT_THUMBNAIL_HEIGHT = 140;
 
     struct Statics {

@@ -1,6 +1,7 @@
 #include "framework/LVShellApp.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "framework/LVMain.h"
 #include "framework/analytics/Analytics.h"
@@ -28,6 +29,16 @@ bool hasDenseScreen(const DeviceFacts& facts) {
 }
 
 }  // namespace
+
+nlohmann::json LVShellApp::launchRecord(double scaleFactor, bool lowMemory) {
+    return {
+        {"DeviceInfo", statics().device_info},
+        {"DriverInfo", device().facts().graphics},
+        {"OS", device().facts().os},
+        {"ScaleFactor", fmt::format("Scale: {}", scaleFactor)},
+        {"LowMemoryPlatform", textForm(lowMemory)},
+    };
+}
 
 LVShellApp::LVShellApp() {
     const DeviceFacts& facts = device().facts();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/scene/Stage.h"
 
 namespace lv {
@@ -16,6 +18,9 @@ public:
     };
 
     static Statics& statics() { return platform::runState<Statics>(); }
+
+    /// The facts about the device that the root of the display list logs when it starts.
+    static nlohmann::json launchRecord(double scaleFactor, bool lowMemory);
 
     LVShellApp();
 

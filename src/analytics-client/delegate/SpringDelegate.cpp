@@ -127,10 +127,12 @@ void SpringDelegate::avPlayEvent(Milliseconds, const Labels&) {
     if (!isVideo()) {
         return;
     }
-    const bool streamsAllowed = require(_cacheMode != VantraCacheMode::ALL,
-                                        "BARB reporting for this stream (in full) disabled due to cache mode");
-    // The player is all that can be missing: no record is taken without a player name and version.
-    if (!require(_playerDelegate != nullptr, "BARB no playerDelegate set")) {
+    const bool streamsAllowed = _cacheMode != VantraCacheMode::ALL;
+    require(streamsAllowed, "BARB reporting for this stream (in full) disabled due to cache mode");
+    require(_playerDelegate != nullptr, "BARB no playerDelegate set");
+    const bool knowsPlayer = _playerDelegate && !_meta.playerName().empty() && !_meta.playerVersion().empty();
+    if (!require(knowsPlayer,
+                 "BARB / Spring Pre-Reqs not met. Provide mandatory information or disable BARB analytics.")) {
         return;
     }
     if (streamsAllowed && !_stream) {

@@ -5,6 +5,7 @@
 #include "analytics-client/delegate/SpringDelegate.h"
 #include "analytics-client/device/DefaultDeviceDataProvider.h"
 #include "analytics-client/util/Helper.h"
+#include "platform/runtime/Number.h"
 
 namespace vantra {
 
@@ -15,7 +16,7 @@ Delegates DefaultDelegateFactory::getDelegates(const Application& application, c
     if (!Helper::isTrue(config, VANTRA_ENABLED)) {
         return delegates;
     }
-    const bool debug = Helper::parseNumber(Helper::valueOf(config, VANTRA_DEBUG)).value_or(0) >= 1;
+    const bool debug = platform::readNumber(Helper::valueOf(config, VANTRA_DEBUG)) >= 1;
     if (Helper::isTrue(config, COMSCORE_ENABLED)) {
         try {
             delegates.emplace("csd", std::make_unique<ComScoreDelegate>(

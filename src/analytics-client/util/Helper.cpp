@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -70,18 +69,6 @@ std::string replaceRuns(std::string_view text, std::string_view kept, char separ
         }
     }
     return result;
-}
-
-std::optional<double> parseNumber(std::string_view text) {
-    const auto trimmed = trim(text);
-    const bool hasPlus = trimmed.starts_with('+') && !trimmed.starts_with("+-");
-    const char* const end = trimmed.data() + trimmed.size();
-    double value = 0;
-    const auto [stop, error] = std::from_chars(trimmed.data() + (hasPlus ? 1 : 0), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 double roundHalfUp(double value) {

@@ -21,9 +21,6 @@ bool isAlphanumericOr(char character, std::string_view others);
 /// Puts one `separator` in place of every run of characters that are neither ASCII letters or digits nor in `kept`.
 std::string replaceRuns(std::string_view text, std::string_view kept, char separator);
 
-/// The text's value when all of it, white space around it aside, is one finite decimal number.
-std::optional<double> parseNumber(std::string_view text);
-
 /// Rounds to the nearest whole number, halves towards positive infinity.
 double roundHalfUp(double value);
 

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "analytics-client/VantraLabelKeys.h"
 #include "analytics-client/util/Helper.h"
 #include "analytics-client/util/VantraDebug.h"
+#include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 
 namespace vantra {
@@ -65,8 +67,8 @@ OptionalText customRule(std::string_view value) {
 }
 
 std::string wholeNumberRule(std::string_view value) {
-    const auto number = Helper::isBlank(value) ? 0.0 : Helper::parseNumber(value);
-    return number ? fmt::format("{:.0f}", Helper::roundHalfUp(*number)) : "NaN";
+    const double number = platform::readNumber(value);
+    return std::isnan(number) ? "NaN" : fmt::format("{:.0f}", Helper::roundHalfUp(number));
 }
 
 }  // namespace

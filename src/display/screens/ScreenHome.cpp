@@ -75,7 +75,7 @@ void ScreenHome::show() {
     rise(*_tvPlayAlongBtn, 0.15s);
     rise(*_myPrizesBtn, 0.15s);
 
-    QMAnalytics::inst().logEvent("");
+    QMAnalytics::inst().logEvent(QMAnalytics::PAGE_HOME);
     QMSound::inst().playSFX(QMSound::SFX_RETURN_TO_HOME);
     QMInitialiser::inst().show();
     GameAssets::inst().dispose();

@@ -171,7 +171,8 @@ void QMUI::toggleSound() {
     QMSound::inst().playSFX(QMSound::SFX_SOUND_ON_OFF);
     const bool muted = QMSound::inst().toggleMute();
     showSoundState(muted);
-    QMAnalytics::inst().logAction("sound", muted ? "off" : "on");
+    QMAnalytics::inst().logAction(QMAnalytics::ACTION_SOUND,
+                                  muted ? QMAnalytics::ACTION_TYPE_SOUND_OFF : QMAnalytics::ACTION_TYPE_SOUND_ON);
 }
 
 void QMUI::showSoundState(bool muted) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/detector/ProgrammeTime.h"
+#include "platform/runtime/Number.h"
 
 namespace lv {
 

@@ -4,16 +4,16 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "platform/runtime/Number.h"
 
 namespace platform {
 
 namespace {
 
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
-constexpr std::string_view BLANKS = " \t\r\n";
 
 double readFraction(std::string_view field) {
     std::string digits(field);
@@ -22,21 +22,6 @@ double readFraction(std::string_view field) {
 }
 
 }  // namespace
-
-double readNumber(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(BLANKS);
-    if (first == std::string_view::npos) {
-        return 0;
-    }
-    text = text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
-    if (text.starts_with('+') && !text.starts_with("+-")) {
-        text.remove_prefix(1);
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool whole = error == std::errc() && end == text.data() + text.size();
-    return whole && std::isfinite(value) ? value : NOT_A_NUMBER;
-}
 
 double parseProgrammeTime(std::string_view text) {
     if (std::ranges::count(text, ':') < 2) {

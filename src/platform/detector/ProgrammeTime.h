@@ -5,9 +5,6 @@
 
 namespace platform {
 
-/// A decimal number with any blanks around it. Empty text reads as 0, and anything else as NaN.
-double readNumber(std::string_view text);
-
 /// Seconds of "HH:MM:SS" or "HH:MM:SS:mmm"; NaN with fewer than three fields or a field that is no number.
 /// A fourth field of one or two digits is a fraction: "5" is 500 ms and "05" is 50 ms.
 double parseProgrammeTime(std::string_view text);

@@ -92,6 +92,11 @@ void ApplicationTag::measure(const std::string& type, const MeasurementLabels& l
     _outbox.add(all);
 }
 
+void ApplicationTag::withdrawEvents() {
+    _outbox.withdraw("m_type", "view");
+    _outbox.withdraw("m_type", "hidden");
+}
+
 void ApplicationTag::onEnterForeground() {
     if (!_foregroundSince) {
         _foregroundSince = loop().now();

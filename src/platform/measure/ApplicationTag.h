@@ -63,6 +63,8 @@ public:
     void start(const MeasurementLabels& labels = {}) { measure("start", labels); }
     void aggregate(const MeasurementLabels& labels) { measure("aggregate", labels); }
     void measure(const std::string& type, const MeasurementLabels& labels);
+    /// Forgets the `view` and `hidden` measurements that have not been delivered, for a user who has opted out.
+    void withdrawEvents();
 
     void onEnterForeground();
     /// Reports the time spent in the foreground as "m_foreground_ms".

@@ -75,16 +75,36 @@ std::int64_t MeasurementCache::add(Entry entry) {
 }
 
 void MeasurementCache::remove(std::int64_t number) {
-    if (_entries.erase(number) > 0) {
-        save(number / BATCH_SIZE);
+    removeAll({number});
+}
+
+void MeasurementCache::removeIf(const std::function<bool(const Entry&)>& isUnwanted) {
+    std::vector<std::int64_t> unwanted;
+    for (const auto& [number, entry] : _entries) {
+        if (isUnwanted(entry)) {
+            unwanted.push_back(number);
+        }
     }
+    removeAll(unwanted);
 }
 
 void MeasurementCache::trim(std::int64_t capacity, std::int64_t oldestTime) {
+    std::vector<std::int64_t> unwanted;
+    for (const auto& [number, entry] : _entries) {
+        if (std::ssize(_entries) - std::ssize(unwanted) <= capacity && entry.time >= oldestTime) {
+            break;
+        }
+        unwanted.push_back(number);
+    }
+    removeAll(unwanted);
+}
+
+void MeasurementCache::removeAll(const std::vector<std::int64_t>& numbers) {
     std::set<std::int64_t> changed;
-    while (!_entries.empty() && (std::ssize(_entries) > capacity || _entries.begin()->second.time < oldestTime)) {
-        changed.insert(_entries.begin()->first / BATCH_SIZE);
-        _entries.erase(_entries.begin());
+    for (const auto number : numbers) {
+        if (_entries.erase(number) > 0) {
+            changed.insert(number / BATCH_SIZE);
+        }
     }
     for (const auto batch : changed) {
         save(batch);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,7 @@ public:
     /// Returns the entry's number.
     std::int64_t add(Entry entry);
     void remove(std::int64_t number);
+    void removeIf(const std::function<bool(const Entry&)>& isUnwanted);
 
     /// Drops the oldest entries until at most `capacity` are left and none was taken before `oldestTime`.
     void trim(std::int64_t capacity, std::int64_t oldestTime);
@@ -38,6 +40,8 @@ private:
     std::filesystem::path fileOf(std::int64_t batch) const;
     void load(const std::filesystem::path& file);
     void save(std::int64_t batch) const;
+    /// Rewrites each file concerned once.
+    void removeAll(const std::vector<std::int64_t>& numbers);
 
     std::filesystem::path _folder;
     Entries _entries;

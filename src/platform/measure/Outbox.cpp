@@ -59,6 +59,11 @@ void Outbox::flush() {
     sendNext();
 }
 
+void Outbox::withdraw(const std::string& key, const std::string& value) {
+    const auto label = "&" + queryOf({{key, value}}) + "&";
+    _cache.removeIf([&](const auto& entry) { return ("&" + entry.query + "&").find(label) != std::string::npos; });
+}
+
 void Outbox::flushIfAllowed() {
     if (_offline == TransmissionMode::DEFAULT) {
         flush();

@@ -48,6 +48,8 @@ public:
 
     /// Sends the cache now, whatever the transmission modes.
     void flush();
+    /// Forgets every waiting measurement that has this label. One that is on its way may still arrive.
+    void withdraw(const std::string& key, const std::string& value);
 
     std::size_t waiting() const { return _cache.entries().size(); }
 

@@ -2,6 +2,7 @@
 
 #include "analytics-client/ClientFixture.h"
 #include "analytics-client/net/HttpClient.h"
+#include "analytics-client/util/VantraDebug.h"
 
 namespace vantra {
 namespace {
@@ -19,12 +20,15 @@ constexpr char SCHEDULE[] = R"({"service": {"id": "one"}, "items": [
 class LiveBrokerTest : public ClientFixture {
 protected:
     void tuneIn(const std::string& service = "one") {
-        startPlayer({{"use_pvs", "true"}, {"pvs_hostname", scheduleService.url("").substr(std::string_view("http:").size())}});
+        startPlayer(
+            {{"use_pvs", "true"}, {"pvs_hostname", scheduleService.url("").substr(std::string_view("http:").size())}});
         client->setMedia(makeVideo(ConsumptionMode::LIVE, &Media::setServiceId, service));
     }
 
     static const Labels& labels() { return platform::ApplicationTag::inst().labels(); }
-    void awaitSchedule() { ASSERT_TRUE(run.until([] { return labels().contains("pvs_success"); })); }
+    void awaitSchedule() {
+        ASSERT_TRUE(run.until([] { return labels().contains("pvs_success"); }));
+    }
 
     /// Shows this programme time for one tick, and pauses so that the clock adds nothing while beacons travel.
     std::vector<test::Beacon> showAt(Milliseconds sinceFive) {
@@ -48,12 +52,23 @@ TEST_F(LiveBrokerTest, FollowsTheScheduleAcrossAChangeOfProgramme) {
     EXPECT_THAT(sent(), ElementsAre(Carries({{"ns_st_ci", "one"}, {"m_position_ms", "0"}, {"pvs_success", "true"}})));
 
     EXPECT_THAT(showAt(598s), ElementsAre(Carries({{"ns_st_ev", "end"}, {"ns_st_ci", "one"}}),
-        Carries({{"ns_st_ev", "play"}, {"ns_st_ci", "news"}, {"ns_st_cn", "2"}, {"episode_id", "e1"}, {"ns_st_cl", "600000"},
-                 {"m_position_ms", "598000"}, {"pvs_enriched", "true"}, {"qrb_st_co", "h264"}, {"qrb_st_live_ts", "1433178598000"}})));
+                                          Carries({{"ns_st_ev", "play"},
+                                                   {"ns_st_ci", "news"},
+                                                   {"ns_st_cn", "2"},
+                                                   {"episode_id", "e1"},
+                                                   {"ns_st_cl", "600000"},
+                                                   {"m_position_ms", "598000"},
+                                                   {"pvs_enriched", "true"},
+                                                   {"qrb_st_co", "h264"},
+                                                   {"qrb_st_live_ts", "1433178598000"}})));
     EXPECT_THAT(showAt(599s), IsEmpty());
-    EXPECT_THAT(showAt(600s), ElementsAre(Carries({{"ns_st_ev", "end"}, {"ns_st_ci", "news"}, {"m_position_ms", "599000"}}),
-                                          Carries({{"ns_st_ci", "quiz"}, {"ns_st_cn", "3"}, {"episode_id", ""}, {"m_position_ms", "0"}})));
-    EXPECT_THAT(showAt(20min), ElementsAre(Carries({{"ns_st_ev", "end"}}), Carries({{"ns_st_ci", "one"}, {"ns_st_cn", "1"}, {"pvs_enriched", "false"}})));
+    EXPECT_THAT(
+        showAt(600s),
+        ElementsAre(Carries({{"ns_st_ev", "end"}, {"ns_st_ci", "news"}, {"m_position_ms", "599000"}}),
+                    Carries({{"ns_st_ci", "quiz"}, {"ns_st_cn", "3"}, {"episode_id", ""}, {"m_position_ms", "0"}})));
+    EXPECT_THAT(showAt(20min),
+                ElementsAre(Carries({{"ns_st_ev", "end"}}),
+                            Carries({{"ns_st_ci", "one"}, {"ns_st_cn", "1"}, {"pvs_enriched", "false"}})));
     EXPECT_THAT(showAt(21min), IsEmpty());
     EXPECT_EQ(client->liveBroker()->getPosition(), 11min);
     EXPECT_THAT(scheduleService.requests(), ElementsAre("/schedules?serviceId=one"));
@@ -68,7 +83,8 @@ TEST_F(LiveBrokerTest, APlayAfterAPauseWaitsUntilTheProgrammeOnAirIsKnown) {
     client->avPauseEvent(0s);
     client->avPlayEvent(0s, {{"held", "1"}});
     EXPECT_THAT(showAt(10s), ElementsAre(Carries({{"ns_st_ev", "pause"}, {"m_position_ms", "10000"}})));
-    EXPECT_THAT(showAt(15s), ElementsAre(Carries({{"vantra_event", "avPlay"}, {"held", "1"}, {"m_position_ms", "15000"}})));
+    EXPECT_THAT(showAt(15s),
+                ElementsAre(Carries({{"vantra_event", "avPlay"}, {"held", "1"}, {"m_position_ms", "15000"}})));
 
     client->avSeekEvent(0s);
     client->avPlayEvent(0s, {{"held", "2"}});
@@ -87,8 +103,10 @@ TEST_F(LiveBrokerTest, ReportsEachFailureOfTheScheduleService) {
         {[] {}, "status_code", "404"},
         {reply("<html>"), "json"},
         {reply(R"({"service": {"id": "one"}})"), "json"},
-        {reply(R"({"service": {}, "items": [{"published_time": {"start": "2015-13-01T17:00Z", "end": "2015-06-01T17:00Z"},
-                   "version": {}, "episode": {}}]})"), "json"},
+        {reply(
+             R"({"service": {}, "items": [{"published_time": {"start": "2015-13-01T17:00Z", "end": "2015-06-01T17:00Z"},
+                   "version": {}, "episode": {}}]})"),
+         "json"},
         {[&] { scheduleService.restart("return 302 " + scheduleService.secureUrl() + ";"); }, "security"},
         {[&] { scheduleService.stall(); }, "timeout"},
         {[&] { scheduleService.stop(); }, "status_code", "0"},
@@ -97,7 +115,8 @@ TEST_F(LiveBrokerTest, ReportsEachFailureOfTheScheduleService) {
         each.arrange();
         tuneIn();
         awaitSchedule();
-        EXPECT_THAT(labels(), Carries({{"pvs_success", "false"}, {"pvs_error", each.error}, {"pvs_status_code", each.status}}));
+        EXPECT_THAT(labels(),
+                    Carries({{"pvs_success", "false"}, {"pvs_error", each.error}, {"pvs_status_code", each.status}}));
     }
     EXPECT_EQ(refusalOf([&] { tuneIn(""); }), "Unable to determine media content id to query PVS");
 }
@@ -113,11 +132,13 @@ TEST_F(LiveBrokerTest, AResponseMayArriveAfterItsBrokerOrItsClientHasGone) {
     client->setMedia(nullptr);
     awaitSchedule();
     EXPECT_THAT(labels(), Carries({{"pvs_success", "true"}}));
-    EXPECT_THAT(scheduleService.requests(), ElementsAre("/schedules?serviceId=a%26vpid%3Db%23c", "/schedules?serviceId=one"));
+    EXPECT_THAT(scheduleService.requests(),
+                ElementsAre("/schedules?serviceId=a%26vpid%3Db%23c", "/schedules?serviceId=one"));
 }
 
 TEST(HttpClientTest, ALoadThatHasOpenedIsNotCutOffAndLeavesNothingToTheNext) {
-    const test::WebServer server("location /slow { limit_rate 1k; } location /echo { return 200 $request_method$content_length; }");
+    const test::WebServer server(
+        "location /slow { limit_rate 1k; } location /echo { return 200 $request_method$content_length; }");
     server.publish("slow", std::string(3000, 'x'));
     test::TestRun run;
     platform::Object owner;
@@ -125,11 +146,30 @@ TEST(HttpClientTest, ALoadThatHasOpenedIsNotCutOffAndLeavesNothingToTheNext) {
     const auto keep = [&](platform::Event& event) { bodies.push_back(*event.data<std::string>()); };
 
     HttpClient client;
-    client.setTimeout(1500ms).setUrl(server.url("/slow")).addQueryParameter("a", "1").addListener("complete", keep).request(owner);
-    client.setUrl(server.url("/echo")).setMethod("POST").addQueryParameter("b", "2").addListener("complete", keep).request(owner);
+    client.setTimeout(1500ms)
+        .setUrl(server.url("/slow"))
+        .addQueryParameter("a", "1")
+        .addListener("complete", keep)
+        .request(owner);
+    client.setUrl(server.url("/echo"))
+        .setMethod("POST")
+        .addQueryParameter("b", "2")
+        .addListener("complete", keep)
+        .request(owner);
     run.until([&] { return bodies.size() == 2; });
 
     EXPECT_THAT(bodies, testing::UnorderedElementsAre("POST3", testing::SizeIs(3000)));
+}
+
+TEST(HttpClientTest, ALoadThatCannotStartIsReportedAndLeavesNothingToTheNext) {
+    const test::TestRun run;
+    platform::Object owner;
+    HttpClient client;
+    VantraDebug::enable();
+
+    EXPECT_THAT(refusalOf([&] { client.setUrl("nowhere").addQueryParameter("a", "1").request(owner); }),
+                testing::StartsWith("VANTRA: URLLoader.load error: "));
+    EXPECT_EQ(client.url(), "");
 }
 
 }  // namespace
