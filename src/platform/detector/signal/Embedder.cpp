@@ -20,6 +20,8 @@ constexpr float MOMENT_SHARE = 0.059f;   // -12.3 dB in a moment
 constexpr float OVERALL_SHARE = 0.006f;  // -22.2 dB in all
 
 constexpr int CELL_WINDOW = 128;
+/// Neighbours on either side that help to hide a cell.
+constexpr int CELL_REACH = 2;
 constexpr int BAND_WINDOW = 1024;
 constexpr int BAND_TAPER = 2;
 /// Bins by which the window spreads a band into the next.
@@ -97,7 +99,7 @@ std::vector<float> shape(std::span<const float> host, std::span<const float> car
         for (const std::ptrdiff_t end = std::min(start + RATE, std::ssize(host)); start < end; start += fft.hop()) {
             const Spectrum cells = fft.analyse(host, start);
             budget += SECOND_SHARE * energy(std::span(cells).subspan(1));
-            columns.push_back({start, fft.analyse(carrier, start), smoothedPower(cells, 1)});
+            columns.push_back({start, fft.analyse(carrier, start), smoothedPower(cells, CELL_REACH)});
             std::ranges::for_each(columns.back().hidden, [](float& power) { power *= CELL_SHARE; });
         }
         const float ceiling = ceilingWithin(columns, budget);

@@ -52,7 +52,10 @@ void Whitener::weigh(Spectrum& spectrum) {
     const std::vector<float> floor = noiseFloor(outline);
     for (int bin = 0; bin < BINS; ++bin) {
         const float programme = std::max(1 - FLOOR_MARGIN * floor[bin] / (outline[bin] + NO_POWER), LEAST_WEIGHT);
-        band[bin] *= std::sqrt(programme / (power[bin] + _previousPower[bin] + NO_POWER));
+        const float masking = power[bin] + _previousPower[bin] + NO_POWER;
+        // The mark follows the outline, so it stands out most in the valleys between harmonics.
+        const float valley = std::sqrt(outline[bin] / masking);
+        band[bin] *= std::sqrt(programme * valley / masking);
     }
     _previousPower = power;
     keepBand(spectrum, FIRST_BIN, FIRST_BIN + BINS);
