@@ -8,7 +8,6 @@
 
 #include "drive/OnShow.h"
 #include "platform/runtime/Application.h"
-#include "platform/runtime/Files.h"
 #include "platform/runtime/Text.h"
 #include "platform/scene/Png.h"
 #include "platform/scene/Stage.h"
@@ -32,17 +31,6 @@ std::string boundsText(const Rect& bounds) {
     // Adding 0 turns a negative zero into a plain one.
     const auto tidy = [](double value) { return std::round(value * 10) / 10 + 0.0; };
     return fmt::format("{} {} {} {}", tidy(bounds.x), tidy(bounds.y), tidy(bounds.width), tidy(bounds.height));
-}
-
-/// The ids of the shipped episodes, and one that no episode has.
-std::vector<int> episodesToHear() {
-    std::vector<int> ids{999};
-    for (const auto& folder : listFolder(applicationFolder() / "assets/episodes")) {
-        if (const auto id = asNumber(replaceAll(folder.filename().string(), "ep", ""))) {
-            ids.insert(ids.end(), 4, static_cast<int>(*id));
-        }
-    }
-    return ids;
 }
 
 }  // namespace
@@ -115,7 +103,7 @@ Driver::Driver(Setup setup, ScriptedDevice::Output output)
       _run(_device, std::move(setup.environment)),
       _launch(std::move(setup.launch)),
       _draw(setup.draw),
-      _monkeyChance(~setup.device.seed) {}
+      _monkey(_device, ~setup.device.seed) {}
 
 void Driver::execute(std::string_view line) {
     struct Command {
@@ -241,13 +229,16 @@ void Driver::resize(Arguments& arguments) {
 }
 
 void Driver::monkey(Arguments& arguments) {
-    const Seconds end = loop().now() + arguments.seconds();
+    const Seconds start = loop().now();
+    const Seconds end = start + arguments.seconds();
+    int touches = 0;
     while (!hasCome(end, loop().now())) {
-        if (chance(0, 1) < 0.01) {
-            monkeySurprise();
-        }
-        monkeyTouch();
+        _monkey.meddle();
+        const auto [from, way, time] = _monkey.nextStroke();
+        stroke(from, way, time);
+        runFor(start + ++touches * Monkey::TOUCH_INTERVAL - loop().now());
     }
+    _device.observe("touches", std::to_string(touches));
     // What follows the monkey finds a device that can be used.
     _device.send(input::Signal::activate);
     _device.setNetwork(Network::up);
@@ -353,51 +344,6 @@ void Driver::stroke(Point from, Point way, Seconds time) {
         }
     }
     touch(TouchPhase::ended, {from.x + way.x, from.y + way.y});
-}
-
-double Driver::chance(double from, double to) {
-    return from + (to - from) * static_cast<double>(_monkeyChance() >> 11U) * 0x1p-53;
-}
-
-void Driver::monkeyTouch() {
-    const Rect stage = Stage::inst().area();
-    Point position{chance(0, stage.width), chance(0, stage.height)};
-    if (chance(0, 1) < 0.5) {
-        std::vector<Shown> pictures = everythingOnShow();
-        std::erase_if(pictures, [](const Shown& shown) { return shown.text != nullptr; });
-        if (!pictures.empty()) {
-            position = pictures[_monkeyChance() % pictures.size()].inView.center();
-        }
-    }
-    // The lengths below come to six frames a touch on average.
-    const double kind = chance(0, 1);
-    if (kind < 0.001) {
-        stroke(position, {}, 5.5s);
-    } else if (kind < 0.05) {
-        stroke(position, {}, Seconds(chance(0.1, 0.6)));
-    } else if (kind < 0.3) {
-        stroke(position, {chance(-200, 200), chance(-300, 300)}, Seconds(chance(0.02, 0.12)));
-    } else {
-        stroke(position, {}, 2 * FRAME_TIME);
-    }
-}
-
-void Driver::monkeySurprise() {
-    const double kind = chance(0, 1);
-    if (kind < 0.2) {
-        constexpr Network STATES[] = {Network::up, Network::up, Network::down, Network::mobile};
-        _device.setNetwork(STATES[_monkeyChance() % std::size(STATES)]);
-    } else if (kind < 0.4) {
-        _device.send(input::Signal::deactivate);
-        runFor(Seconds(chance(0.02, 0.5)));
-        _device.send(input::Signal::activate);
-    } else if (kind < 0.55) {
-        _device.silence();
-    } else {
-        const std::vector<int> episodes = episodesToHear();
-        const int episode = episodes[_monkeyChance() % episodes.size()];
-        _device.hear(episode, Seconds(chance(110, 780)));
-    }
 }
 
 }  // namespace drive

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <deque>
-#include <random>
 #include <set>
 
 #include "drive/FrameStats.h"
+#include "drive/Monkey.h"
 #include "drive/Screen.h"
 #include "drive/ScriptedDevice.h"
 #include "platform/runtime/Run.h"
@@ -75,10 +75,6 @@ private:
     void touch(platform::TouchPhase phase, platform::Point position);
     void stroke(platform::Point from, platform::Point way, platform::Seconds time);
 
-    double chance(double from, double to);
-    void monkeyTouch();
-    void monkeySurprise();
-
     ScriptedDevice::Output _output;
     /// The lines after the one that the last `until` matched.
     std::deque<std::string> _unmatched;
@@ -89,7 +85,7 @@ private:
     bool _draw;
     FrameStats _stats;
     std::set<std::string> _overflowing;
-    std::mt19937_64 _monkeyChance;
+    Monkey _monkey;
 };
 
 }  // namespace drive

@@ -5,6 +5,14 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#ifdef __SANITIZE_ADDRESS__
+// Graphics drivers keep caches in their own globals, which look like leaks once the driver has been unloaded.
+// Leaving libraries loaded needs no list of suppressions, so a real leak in a driver call is still reported.
+extern "C" int dlclose(void* /*library*/) noexcept {
+    return 0;
+}
+#endif
+
 namespace platform {
 namespace {
 
