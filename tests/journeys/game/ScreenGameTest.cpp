@@ -84,6 +84,43 @@ TEST_F(ScreenGameTest, ASphereOpenedAfterTheFinalTotalChangesNothing) {
     EXPECT_TRUE(says("YOU CAME 1ST"));
 }
 
+TEST_F(ScreenGameTest, ASphereOpenedAgainAfterAJumpBackCountsOnce) {
+    putFile(progressFile(TABLE),
+            R"([{"roundID": 0, "player": {"hasYearSphere": true, "yearSphereID": 1, "yearSphereScore": 500}},
+                {"roundID": 1, "player": {"hasYearSphere": true, "yearSphereID": 2, "yearSphereScore": -2000}}])");
+    start();
+    for (int pass = 0; pass < 2; ++pass) {
+        set("yearsphereresultgetready", "yearsphereresultgetready1");
+        set("yearsphereresultplayer", "yearsphereresultplayer1");
+        run("tap year_sphere_shelf_year_sphere_closed");
+        set("yearsphereresultplayer", "yearsphereresultplayer4");
+        run("wait 1");
+        EXPECT_TRUE(says("-1500")) << pass;
+    }
+}
+
+TEST_F(ScreenGameTest, ASinglePlayGameGivesItsAnswerAwayOnlyAtTheEnd) {
+    constexpr auto TICK = "game_single_play_tick";
+    start();
+    for (const auto& [game, yesIsRight] : {std::pair{"2", true}, {"4", false}}) {
+        set("gamesingleplay", std::string("gamesingleplay") + game);
+        EXPECT_FALSE(shows(TICK));
+        set("gamesingleplayanswer", std::string("gamesingleplayanswer") + game);
+        ASSERT_TRUE(shows(TICK));
+        EXPECT_EQ(pictures(TICK).front().x < 512, yesIsRight);
+    }
+}
+
+TEST_F(ScreenGameTest, AClosedBoardRefusesAPickAndAnUnwonRoundNeverOpensIt) {
+    start();
+    set("yearspherewinner", "yearspherewinner1");
+    set("yearspherechoose", "yearspherechoose1");
+    run("wait 3\ntap year_sphere_table_ys_08");
+    set("getready", "getready1");
+    EXPECT_EQ(count("STATE: yearspherechoose ID"), 0);
+    EXPECT_EQ(progress(TABLE), nullptr);
+}
+
 TEST_F(ScreenGameTest, ALosingFilmThatCannotPlayStillLeadsOut) {
     start();
     std::filesystem::create_directories(documents() / "QuagmarshAssets/global/video");
@@ -169,18 +206,28 @@ TEST_F(ScreenGameTest, TheSameEpisodeFoundAgainGoesOnWhereItWas) {
     EXPECT_TRUE(says("Congratulations!"));
 }
 
+TEST_F(ScreenGameTest, TheSameEpisodeFoundAgainNeedsNoTimedEventToBringTheGameBack) {
+    start();
+    run("status contentFound 56\nuntil 5 EPISODE ASSETS ALREADY LOADED\nuntil 4 SHOW NEW SCREEN: game\nwait 1");
+    EXPECT_TRUE(shows("game_stand_by_title_text"));
+}
+
 TEST(BadEpisodeTest, BringsTheHomeMenuBackAndIsReadAfreshOnceMended) {
     const std::vector<std::tuple<std::string, std::string, std::string>> damages{
         {"data.xml", "</data>", ""},           {"data.xml", "<round id=\"6\"", "<round id=\"5\""},
         {"events.xml", "<events>", "<events"}, {"x1/assets.xml", "TextureAtlas", "Pictures"},
-        {"x1/assets.atf", "IHDR", "????"},
+        {"x1/assets.atf", "IHDR", "????"},     {"data.xml", "", "missing"},
     };
     for (const auto& [file, from, to] : damages) {
         SCOPED_TRACE(file + ": " + to);
         GameJourney game;
         const auto original = game.episodeFolder(TABLE).string() + ".sound";
         std::filesystem::copy(game.episodeFolder(TABLE) / file, original);
-        game.edit(TABLE, file, from, to);
+        if (from.empty()) {
+            std::filesystem::remove(game.episodeFolder(TABLE) / file);
+        } else {
+            game.edit(TABLE, file, from, to);
+        }
         game.hear(TABLE, 0);
         game.run("until 10 UNABLE TO BUILD EPISODE\nuntil 5 SHOW NEW SCREEN: home\nwait 3");
         EXPECT_EQ(game.count("EPISODES MISSING"), 1);

@@ -48,7 +48,7 @@ void GameAnswerButton::deselect() {
 void GameAnswerButton::setEnabled(bool enabled) {
     if (enabled) {
         enable();
-        deselect();
+        reset();
     } else {
         disable();
     }
@@ -67,7 +67,7 @@ void AnswerGroup::add(const Ref<GameAnswerButton>& button) {
 
 void AnswerGroup::reset() {
     _selected = nullptr;
-    std::ranges::for_each(_buttons, &GameAnswerButton::deselect);
+    std::ranges::for_each(_buttons, &GameAnswerButton::reset);
 }
 
 void AnswerGroup::enable() {
@@ -78,7 +78,8 @@ void AnswerGroup::disable() {
     std::ranges::for_each(_buttons, &GameAnswerButton::disable);
 }
 
-GameAnswerButtonQuestion::GameAnswerButtonQuestion(const AssetStore& assets, const Texture& label, std::string_view code, double width)
+GameAnswerButtonQuestion::GameAnswerButtonQuestion(const AssetStore& assets, const Texture& label,
+                                                   std::string_view code, double width)
     : GameAnswerButton(code),
       _default(addBackground(*this, assets.texture("game_question_btn_default"), width)),
       _selected(addBackground(*this, assets.texture("game_question_btn_selected"), width)),
@@ -122,7 +123,8 @@ void GameAnswerButtonQuestion::touched() {
     QMSound::inst().playSFX(QMSound::SFX_ANSWER_SELECT);
 }
 
-GameAnswerButtonGameAllPlay::GameAnswerButtonGameAllPlay(const AssetStore& assets, std::string_view playerName, const Texture& portrait, std::string_view code)
+GameAnswerButtonGameAllPlay::GameAnswerButtonGameAllPlay(const AssetStore& assets, std::string_view playerName,
+                                                         const Texture& portrait, std::string_view code)
     : GameAnswerButton(code) {
     constexpr Point FRAME{0, -66};
     constexpr Point NAME{0, 42};
@@ -133,7 +135,9 @@ GameAnswerButtonGameAllPlay::GameAnswerButtonGameAllPlay(const AssetStore& asset
     addPicture(*this, assets.texture("game_all_play_player_icon"), FRAME);
     addPicture(*this, portrait, FRAME, PORTRAIT_WIDTH);
     _button = addPicture(*this, assets.texture("game_btn_all_play_default"), NAME);
-    addLabel(*this, {.centre = NAME, .width = _button->width() - 20, .height = 40, .size = 26, .font = QMGlobals::FONT_BALDER}, playerName);
+    addLabel(*this,
+             {.centre = NAME, .width = _button->width() - 20, .height = 40, .size = 26, .font = QMGlobals::FONT_BALDER},
+             playerName);
     _toWin = addPicture(*this, assets.texture("game_all_play_text_to_win"), VERDICT);
     _won = addPicture(*this, assets.texture("game_all_play_text_won"), VERDICT);
     deselect();
@@ -152,7 +156,8 @@ void GameAnswerButtonGameAllPlay::showLook(bool selected) {
     _won->setVisible(false);
 }
 
-GameAnswerButtonGameSinglePlay::GameAnswerButtonGameSinglePlay(const AssetStore& assets, std::string_view label, std::string_view tag, std::string_view code)
+GameAnswerButtonGameSinglePlay::GameAnswerButtonGameSinglePlay(const AssetStore& assets, std::string_view label,
+                                                               std::string_view tag, std::string_view code)
     : GameAnswerButton(code), _splats(addSplats(*this, assets, 0)) {
     constexpr Point BUTTON{0, -22};
     addPicture(*this, assets.texture("game_btn_all_play_default"), BUTTON);

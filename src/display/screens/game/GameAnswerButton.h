@@ -11,6 +11,7 @@ class GameAnswerButton : public Sprite, public IGameAnswer {
 public:
     void select() override;
     void deselect() override;
+    void reset() { deselect(); }
 
     const std::string& name() const override { return Sprite::name(); }
     bool isCorrect() const override { return _isCorrect; }
@@ -60,10 +61,11 @@ class GameAnswerButtonQuestion : public GameAnswerButton {
 public:
     static constexpr double HEIGHT = 80;
 
-    /// The label starts in the middle.
     GameAnswerButtonQuestion(const AssetStore& assets, const Texture& label, std::string_view code, double width);
 
+    /// A letter goes to the left end, a word to the middle.
     void positionABCLabel();
+    void positionTFLabel() { _label->setX(0); }
 
     void setText(std::string_view text) override;
     void enable() override;
@@ -82,7 +84,8 @@ private:
 /// A contestant to back in an all-play game.
 class GameAnswerButtonGameAllPlay : public GameAnswerButton {
 public:
-    GameAnswerButtonGameAllPlay(const AssetStore& assets, std::string_view playerName, const Texture& portrait, std::string_view code);
+    GameAnswerButtonGameAllPlay(const AssetStore& assets, std::string_view playerName, const Texture& portrait,
+                                std::string_view code);
 
     /// Marks the contestant as a winner of the game, which does not select the button.
     void won();
@@ -99,7 +102,11 @@ private:
 /// The yes or the no of a single-play game.
 class GameAnswerButtonGameSinglePlay : public GameAnswerButton {
 public:
-    GameAnswerButtonGameSinglePlay(const AssetStore& assets, std::string_view label, std::string_view tag, std::string_view code);
+    GameAnswerButtonGameSinglePlay(const AssetStore& assets, std::string_view label, std::string_view tag,
+                                   std::string_view code);
+
+    /// Looks chosen without being so.
+    void won() { showLook(true); }
 
     /// Also dims the button, unless it is the chosen one.
     void disable() override;

@@ -117,7 +117,7 @@ void GameTimesUp::createQuestionForm(const AssetStore& assets) {
 
 void GameTimesUp::createGameForm(const AssetStore& assets) {
     const auto board = addPicture(*this, assets.texture("game_answer_feedback"));
-    addPicture(*this, assets.texture("game_all_play_text_times_up"), {0, -29});
+    addPicture(*this, assets.texture("game_all_play_text_times_up"), {0, -23});
     add<BoardStrings>(assets)->hang(*board);
     _line = addLabel(*this, {.centre = {0, 34}, .width = board->width() - 100, .height = 52, .size = 40});
     align();

@@ -14,16 +14,33 @@ GamePlayerBar::GamePlayerBar(const AssetStore& assets) : _assets(assets) {
     constexpr double SEAT_SPACING = 222;
     const auto background = addPicture(*this, assets.texture("player_bar_background"));
     for (int player = 0; player < PlayerModel::ALL_PLAYERS; ++player) {
-        _seats[player] = add<Seat>(assets, player);
+        _seats[player] = createSeat(player);
         _seats[player]->setX((player - 1.5) * SEAT_SPACING);
     }
     viewer().reveal();
 
     _announcement = add<Sprite>();
     _heading = addPicture(*_announcement, {}, {0, -186});
-    _message = addLabel(*_announcement, {.centre = {0, -112}, .width = background->width() - 100, .height = 60, .size = 35});
+    _message =
+        addLabel(*_announcement, {.centre = {0, -112}, .width = background->width() - 100, .height = 60, .size = 35});
     _announcement->setVisible(false);
     align();
+}
+
+Ref<GamePlayerBarPlayer> GamePlayerBar::createSeat(int player) {
+    const auto& episode = QMEpisode::inst();
+    const int number = player + 1;
+    const bool isViewer = player == PlayerModel::PLAYER_CONTESTANT;
+    const bool earlyMarkers = !isViewer && !episode.hasPyramid();
+
+    auto seat = add<Seat>(_assets);
+    seat->setName(episode.players()[player].name());
+    seat->setProfilePic(isViewer ? _assets.texture("player_bar_player_profile_pic") : episode.getPlayerTexture(number));
+    seat->setHighlight(_assets.texture(fmt::format("player_bar_player_highlight_{}", number)));
+    seat->setNameBG(_assets.texture(fmt::format("player_bar_player_name_{}", number)));
+    seat->setPointMarker(
+        _assets.texture(fmt::format("player_bar_points_player_{}{}", number, earlyMarkers ? "_other" : "")));
+    return seat;
 }
 
 void GamePlayerBar::show(GameState state) {

@@ -47,6 +47,7 @@ private:
     std::span<const Ref<Seat>> contestants() const { return std::span(_seats).first(PlayerModel::STUDIO_PLAYERS); }
     Seat& viewer() const { return *_seats.back(); }
 
+    Ref<Seat> createSeat(int player);
     void showAllSeats();
     void removeHighlights(Seconds time);
     void markWinners(std::span<const int> winners, bool viewerWon);

@@ -1,6 +1,5 @@
 #include "display/screens/game/GamePlayerBarPlayer.h"
 
-#include "core/QMEpisode.h"
 #include "core/QMLogger.h"
 #include "platform/runtime/Text.h"
 
@@ -12,8 +11,6 @@ constexpr double PORTRAIT_WIDTH = 75;
 constexpr Point NAME{41, -26};
 constexpr Point BADGE{41, 16};
 constexpr Point FIRST_MARKER{66, 74};
-constexpr double MARKER_SPACING = 44;
-constexpr int MARKERS = 4;
 
 constexpr std::array ANSWERS_WITH_BADGES{QuestionModel::ANSWER_A, QuestionModel::ANSWER_B, QuestionModel::ANSWER_C,
                                          QuestionModel::ANSWER_TRUE, QuestionModel::ANSWER_FALSE};
@@ -35,15 +32,22 @@ void fade(DisplayObject& object, double alpha, Seconds time) {
 
 }  // namespace
 
-GamePlayerBarPlayer::GamePlayerBarPlayer(const AssetStore& assets, int player) : _assets(assets) {
-    _highlight = addPicture(*this, assets.texture(fmt::format("player_bar_player_highlight_{}", player + 1)));
+GamePlayerBarPlayer::GamePlayerBarPlayer(const AssetStore& assets) : _assets(assets) {
+    _highlight = addPicture(*this, {});
     conceal(*_highlight);
     addPicture(*this, assets.texture("player_bar_player_background"))->setAlpha(0.5);
     addPicture(*this, assets.texture("player_bar_player_logo"), BADGE);
     addPicture(*this, assets.texture("player_bar_player_profile"), PORTRAIT, PORTRAIT_WIDTH);
-    createIdentity(player);
+
+    _identity = add<Sprite>();
+    _profilePic = addPicture(*_identity, {}, PORTRAIT);
+    _nameBG = addPicture(*_identity, {}, NAME);
+    _name = addLabel(*_identity, {.centre = NAME, .width = 102, .height = 20, .size = 18});
+    conceal(*_identity);
+
     _badge = addPicture(*this, {}, BADGE);
-    createPointMarkers(player);
+    std::ranges::generate(_markers, [this] { return add<Image>(); });
+    hidePoints();
 
     _sphereCount = add<Sprite>();
     _sphereCount->setY(76);
@@ -52,27 +56,21 @@ GamePlayerBarPlayer::GamePlayerBarPlayer(const AssetStore& assets, int player) :
     hideYearSpheres();
 }
 
-void GamePlayerBarPlayer::createIdentity(int player) {
-    const auto& episode = QMEpisode::inst();
-    const auto& name = episode.players()[player].name();
+void GamePlayerBarPlayer::setName(const std::string& name) {
     QMLogger::log(this, "SETTING PLAYER NAME:", name);
-
-    const bool isViewer = player == PlayerModel::PLAYER_CONTESTANT;
-    const auto portrait = isViewer ? _assets.texture("player_bar_player_profile_pic") : episode.getPlayerTexture(player + 1);
-    _identity = add<Sprite>();
-    addPicture(*_identity, portrait, PORTRAIT, PORTRAIT_WIDTH);
-    addPicture(*_identity, _assets.texture(fmt::format("player_bar_player_name_{}", player + 1)), NAME);
-    _name = addLabel(*_identity, {.centre = NAME, .width = 102, .height = 20, .size = 18}, upperCase(name));
-    conceal(*_identity);
+    _playerName = name;
+    _name->setText(upperCase(name));
 }
 
-void GamePlayerBarPlayer::createPointMarkers(int player) {
-    const bool earlyLook = player != PlayerModel::PLAYER_CONTESTANT && !QMEpisode::inst().hasPyramid();
-    const auto picture = _assets.texture(fmt::format("player_bar_points_player_{}{}", player + 1, earlyLook ? "_other" : ""));
+void GamePlayerBarPlayer::setProfilePic(const Texture& picture) {
+    setPicture(*_profilePic, picture, PORTRAIT_WIDTH);
+}
+
+void GamePlayerBarPlayer::setPointMarker(const Texture& picture, double spacing) {
     for (int index = 0; index < MARKERS; ++index) {
-        _markers.push_back(addPicture(*this, picture, {FIRST_MARKER.x - index * MARKER_SPACING, FIRST_MARKER.y}));
+        setPicture(*_markers[index], picture);
+        _markers[index]->setPosition(FIRST_MARKER.x - index * spacing, FIRST_MARKER.y);
     }
-    hidePoints();
 }
 
 void GamePlayerBarPlayer::reveal(Seconds time) {

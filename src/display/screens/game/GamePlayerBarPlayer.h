@@ -11,8 +11,16 @@ public:
     enum class Result { RESULT_WINNER, RESULT_STUDIO_WINNER, RESULT_TIE_BREAKER };
     using enum Result;
 
-    /// The seat of player 0 to 3 of the loaded episode.
-    GamePlayerBarPlayer(const AssetStore& assets, int player);
+    explicit GamePlayerBarPlayer(const AssetStore& assets);
+
+    /// These four say whose seat it is, which shows once it is revealed.
+    void setName(const std::string& name);
+    void setProfilePic(const Texture& picture);
+    void setHighlight(const Texture& picture) { setPicture(*_highlight, picture); }
+    void setNameBG(const Texture& picture) { setPicture(*_nameBG, picture); }
+    const std::string& playerName() const { return _playerName; }
+
+    void setPointMarker(const Texture& picture, double spacing = 44);
 
     /// Fades in the portrait and the name over `time`, and lights the seat.
     void reveal(Seconds time = 0.5s);
@@ -33,16 +41,19 @@ public:
     void hideYearSpheres() { _sphereCount->setVisible(false); }
 
 private:
-    void createIdentity(int player);
-    void createPointMarkers(int player);
+    static constexpr int MARKERS = 4;
+
     void showBadge(std::string_view picture);
 
     const AssetStore& _assets;
     Ref<Image> _highlight;
     Ref<Sprite> _identity;
+    Ref<Image> _profilePic;
+    Ref<Image> _nameBG;
     Ref<TextField> _name;
+    std::string _playerName;
     Ref<Image> _badge;
-    std::vector<Ref<Image>> _markers;
+    std::array<Ref<Image>, MARKERS> _markers;
     Ref<Sprite> _sphereCount;
     Ref<TextField> _sphereNumber;
     int _totalPoints = 0;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "core/QMEpisode.h"
 #include "core/QMLogger.h"
 #include "core/QMScreenRes.h"
@@ -15,7 +17,8 @@ void GamePrediction::resetEndPosition() {
 }
 
 GameAllPlay::GameAllPlay(const AssetStore& assets) : GamePrediction(0.75) {
-    constexpr std::array CODES{QuestionModel::ANSWER_PLAYER_1, QuestionModel::ANSWER_PLAYER_2, QuestionModel::ANSWER_PLAYER_3};
+    constexpr std::array CODES{QuestionModel::ANSWER_PLAYER_1, QuestionModel::ANSWER_PLAYER_2,
+                               QuestionModel::ANSWER_PLAYER_3};
     const auto& episode = QMEpisode::inst();
     for (int contestant = 0; contestant < PlayerModel::STUDIO_PLAYERS; ++contestant) {
         auto button = add<GameAnswerButtonGameAllPlay>(assets, episode.players()[contestant].name(),
@@ -47,8 +50,27 @@ GameSinglePlay::GameSinglePlay(const AssetStore& assets) : GamePrediction(0.65) 
     addButton("game_question_btn_label_no", "game_single_play_btn_hasnt_a_chance", QuestionModel::ANSWER_NO, 200);
     addPicture(*this, assets.texture("player_bar_player_profile"), {}, FRAME_WIDTH);
     _portrait = add<Image>();
+    _tick = addPicture(*this, assets.texture("game_single_play_tick"));
     align();
     resetEndPosition();
+}
+
+void GameSinglePlay::show(GameState state) {
+    _tick->setVisible(false);
+    GamePrediction::show(state);
+}
+
+void GameSinglePlay::setCorrectAnswer() {
+    const QuestionModel* game = QMEpisode::inst().getQuestion();
+    for (const auto& button : _answers.buttons()) {
+        const bool isRight = game != nullptr && game->correctID() != QuestionModel::NO_ANSWER &&
+                             game->convertAnswerToInt(button->name()) == game->correctID();
+        if (isRight) {
+            // At the button's outer end, clear of the portrait.
+            _tick->setPosition(button->x() + std::copysign(112, button->x()), -26);
+            _tick->setVisible(true);
+        }
+    }
 }
 
 void GameSinglePlay::setPlayerImage() {

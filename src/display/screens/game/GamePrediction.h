@@ -18,6 +18,9 @@ public:
     void setEndPosition(double y) { _endY = y; }
     void resetEndPosition();
 
+    /// Marks the right answer until the next `show`. The all-play panel has `setWinner` for that.
+    virtual void setCorrectAnswer() {}
+
 protected:
     /// `restingHeight` is a part of the screen's height.
     explicit GamePrediction(double restingHeight) : _restingHeight(restingHeight) {}
@@ -48,8 +51,12 @@ public:
     /// Shows the contestant whom the current round features.
     void setPlayerImage();
 
+    void show(GameState state = GameState::NONE) override;
+    void setCorrectAnswer() override;
+
 private:
     Ref<Image> _portrait;
+    Ref<Image> _tick;
 };
 
 }  // namespace qm

@@ -42,7 +42,8 @@ GameQuestion::GameQuestion(const AssetStore& assets, bool isMultipleChoice) : _i
 void GameQuestion::createLetterAnswers(const AssetStore& assets) {
     addPicture(*_answerContainer, assets.texture("game_question_answer_panel_bg"));
     for (const auto& [code, label, offset] : LETTERS) {
-        auto button = _answerContainer->add<GameAnswerButtonQuestion>(assets, assets.texture(label), code, LETTER_WIDTH);
+        auto button =
+            _answerContainer->add<GameAnswerButtonQuestion>(assets, assets.texture(label), code, LETTER_WIDTH);
         button->positionABCLabel();
         button->setY(offset);
         _answers.add(button);
@@ -53,6 +54,7 @@ void GameQuestion::createTrueFalseAnswers(const AssetStore& assets) {
     addPicture(*_answerContainer, assets.texture("game_question_answer_panel_bg_small"));
     for (const auto& [code, label, offset] : WORDS) {
         auto button = _answerContainer->add<GameAnswerButtonQuestion>(assets, assets.texture(label), code, WORD_WIDTH);
+        button->positionTFLabel();
         button->setX(offset);
         _answers.add(button);
     }
@@ -60,9 +62,10 @@ void GameQuestion::createTrueFalseAnswers(const AssetStore& assets) {
 
 void GameQuestion::createTitle(const AssetStore& assets) {
     const auto panel = addPicture(*_titleContainer, assets.texture("game_question_title_panel_bg"));
-    _title = addLabel(*_titleContainer,
-                      {.width = panel->width() - 160, .height = panel->height() - 54, .size = 26, .font = QMGlobals::FONT_BALDER},
-                      "Question text?");
+    _title = addLabel(
+        *_titleContainer,
+        {.width = panel->width() - 160, .height = panel->height() - 54, .size = 26, .font = QMGlobals::FONT_BALDER},
+        "Question text?");
     _timer = _titleContainer->add<GameTimer>(assets);
     _timer->setPosition(panel->width() / 2 - 30, 0);
     _timer->setVisible(true);

@@ -20,7 +20,9 @@ Verdict verdictOn(const QuestionModel* question) {
         return {"No answer selected", "game_icon_no_answer", {QMSound::SFX_QUESTION_NO_ANSWER}};
     }
     if (question->playerAnswerIsCorrect()) {
-        return {"Congratulations!", "game_icon_correct", {QMSound::SFX_YOU_GET_A_POINT, QMSound::SFX_QUESTION_ANSWER_CORRECT}};
+        return {"Congratulations!",
+                "game_icon_correct",
+                {QMSound::SFX_YOU_GET_A_POINT, QMSound::SFX_QUESTION_ANSWER_CORRECT}};
     }
     return {"Unlucky!", "game_icon_incorrect", {QMSound::SFX_QUESTION_ANSWER_INCORRECT}};
 }
@@ -31,7 +33,7 @@ GameQuestionAnswer::GameQuestionAnswer(const AssetStore& assets) : _assets(asset
     const Rect plate = addPicture(*this, assets.texture("game_answer_feedback"))->bounds();
     const auto arrow = assets.texture("game_answer_feedback_arrow");
     addPicture(*this, arrow, {0, plate.y - arrow.height() / 2 + 4});
-    _title = addLabel(*this, {.centre = {0, -28}, .width = plate.width - 200, .height = 84, .size = 65});
+    _title = addLabel(*this, {.centre = {0, -26}, .width = plate.width - 200, .height = 84, .size = 65});
     _detail = addLabel(*this, {.centre = {0, 34}, .width = plate.width - 200, .height = 52, .size = 40});
     _icon = addPicture(*this, {}, {plate.x + 60, plate.y + 45});
     setRotation(BOARD_TILT);

@@ -7,37 +7,63 @@
 #include "sound/QMSound.h"
 
 namespace qm {
+namespace {
 
 constexpr double BAR_WIDTH = 724;
+constexpr Color GOLD = 0xf2b632;
 
-GameResultsBarPlayer::GameResultsBarPlayer(const AssetStore& assets, int contestant) {
-    constexpr Point PORTRAIT{-62, 0};
-    constexpr Point NAME{45, -32};
-    constexpr Point SCORE{45, 6};
-    constexpr double PLATE_WIDTH = 119;
+// Within a contestant's seat.
+constexpr Point PORTRAIT{-62, 0};
+constexpr double PORTRAIT_WIDTH = 85;
+constexpr Point NAME{45, -32};
+constexpr Point SCORE{45, 6};
+constexpr double PLATE_WIDTH = 119;
 
-    const auto& episode = QMEpisode::inst();
-    const auto& name = episode.players()[contestant].name();
-    QMLogger::log(this, "SETTING PLAYER NAME:", name);
+}  // namespace
 
-    addPicture(*this, assets.texture(fmt::format("player_bar_player_highlight_{}", contestant + 1)), {}, 226);
-    addPicture(*this, assets.texture("player_bar_player_profile"), PORTRAIT, 85);
-    addPicture(*this, episode.getPlayerTexture(contestant + 1), PORTRAIT, 85);
-    addPicture(*this, assets.texture(fmt::format("player_bar_player_name_{}", contestant + 1)), NAME, PLATE_WIDTH);
-    addLabel(*this, {.centre = NAME, .width = PLATE_WIDTH, .height = 24, .size = 24}, upperCase(name));
+GameResultsBarPlayer::GameResultsBarPlayer(const AssetStore& assets) {
+    _highlight = addPicture(*this, {});
+    addPicture(*this, assets.texture("player_bar_player_profile"), PORTRAIT, PORTRAIT_WIDTH);
+    _profilePic = addPicture(*this, {}, PORTRAIT);
+    _nameBG = addPicture(*this, {}, NAME);
+    _name = addLabel(*this, {.centre = NAME, .width = PLATE_WIDTH, .height = 24, .size = 24});
     addPicture(*this, assets.texture("player_bar_player_results_logo"), SCORE, PLATE_WIDTH);
     _scoreLabel = addLabel(*this, {.centre = SCORE, .width = PLATE_WIDTH - 10, .height = 44, .size = 35});
 
     const auto icon = assets.texture("player_bar_player_year_sphere");
     const double iconWidth = icon.width() * 0.8;
-    const int spheres = std::min(episode.countTotalYearSphere(contestant), EpisodeContent::ROUNDS);
-    for (int index = 0; index < spheres; ++index) {
-        addPicture(*this, icon, {SCORE.x + (PLATE_WIDTH - iconWidth) / 2 - 3 - index * (iconWidth + 6), 39}, iconWidth);
+    const double rightmost = SCORE.x + (PLATE_WIDTH - iconWidth) / 2 - 3;
+    for (int index = 0; index < EpisodeContent::ROUNDS; ++index) {
+        _spheres.push_back(addPicture(*this, icon, {rightmost - index * (iconWidth + 6), 39}, iconWidth));
     }
+    setYearSpheres(0);
 
     // Clear of the name and the total, which it must not hide.
     _winnerBadge = addPicture(*this, assets.texture("player_bar_player_points_studio_winner"), {SCORE.x, -70});
     _winnerBadge->setVisible(false);
+}
+
+void GameResultsBarPlayer::setName(const std::string& name) {
+    QMLogger::log(this, "SETTING PLAYER NAME:", name);
+    _name->setText(upperCase(name));
+}
+
+void GameResultsBarPlayer::setProfilePic(const Texture& picture) {
+    setPicture(*_profilePic, picture, PORTRAIT_WIDTH);
+}
+
+void GameResultsBarPlayer::setHighlight(const Texture& picture) {
+    setPicture(*_highlight, picture, 226);
+}
+
+void GameResultsBarPlayer::setNameBG(const Texture& picture) {
+    setPicture(*_nameBG, picture, PLATE_WIDTH);
+}
+
+void GameResultsBarPlayer::setYearSpheres(int count) {
+    for (int index = 0; const auto& sphere : _spheres) {
+        sphere->setVisible(index++ < count);
+    }
 }
 
 void GameResultsBarPlayer::setFinalScore(int score) {
@@ -56,7 +82,8 @@ GameResultsBarContestant::GameResultsBarContestant(const AssetStore& assets) {
     _row = add<Sprite>();
     addPicture(*_row, assets.texture("player_bar_player_profile_pic"), {-278, -10}, 100);
     addLabel(*_row, {.centre = {-278, 60}, .width = 100, .height = 44, .size = 35}, "You");
-    _scoreLabel = addLabel(*_row, {.centre = {60, 4}, .width = 540, .height = 160, .size = 120}, "00000");
+    _scoreLabel =
+        addLabel(*_row, {.centre = {60, 4}, .width = 540, .height = 160, .size = 120, .color = GOLD}, "00000");
     _row->setVisible(false);
 }
 
@@ -67,15 +94,19 @@ void GameResultsBarContestant::setFinalScore(int score, bool animate) {
         countTo(score);
         QMSound::inst().playSFX(QMSound::SFX_YEAR_SPHERE_ADD_UP);
     } else {
-        stopTweens();
-        _score = _targetScore = score;
-        showScore();
+        jumpTo(score);
     }
 }
 
 void GameResultsBarContestant::addScore(int score) {
     if (!_isFinal) {
         countTo(_targetScore + score);
+    }
+}
+
+void GameResultsBarContestant::restartCount() {
+    if (!_isFinal && _row->isVisible()) {
+        jumpTo(0);
     }
 }
 
@@ -95,6 +126,12 @@ void GameResultsBarContestant::countTo(int target) {
     tween().value(_score, target).over(1s).ease(Ease::quadOut).onUpdate([this] { showScore(); });
 }
 
+void GameResultsBarContestant::jumpTo(int target) {
+    stopTweens();
+    _score = _targetScore = target;
+    showScore();
+}
+
 void GameResultsBarContestant::showScore() {
     _instructions->setVisible(false);
     _row->setVisible(true);
@@ -112,11 +149,23 @@ GameResultsBar::GameResultsBar(const AssetStore& assets) {
     _viewer = add<GameResultsBarContestant>(assets);
     _viewer->setY(-GameResultsBarContestant::HEIGHT / 2);
     for (int contestant = 0; contestant < PlayerModel::STUDIO_PLAYERS; ++contestant) {
-        _seats[contestant] = add<GameResultsBarPlayer>(assets, contestant);
+        _seats[contestant] = createSeat(assets, contestant);
         _seats[contestant]->setPosition((contestant - 1) * SEAT_SPACING, panel->y());
     }
     align();
     _endY = byScreenHeight(0.65, 0.675, 0.7) * QMScreenRes::SCREEN_HEIGHT();
+}
+
+Ref<GameResultsBarPlayer> GameResultsBar::createSeat(const AssetStore& assets, int contestant) {
+    const auto& episode = QMEpisode::inst();
+    const int number = contestant + 1;
+    auto seat = add<GameResultsBarPlayer>(assets);
+    seat->setName(episode.players()[contestant].name());
+    seat->setProfilePic(episode.getPlayerTexture(number));
+    seat->setHighlight(assets.texture(fmt::format("player_bar_player_highlight_{}", number)));
+    seat->setNameBG(assets.texture(fmt::format("player_bar_player_name_{}", number)));
+    seat->setYearSpheres(episode.countTotalYearSphere(contestant));
+    return seat;
 }
 
 void GameResultsBar::setFinalScore(int id, bool animate) {

@@ -8,15 +8,27 @@ namespace qm {
 /// A contestant's seat on the results bar.
 class GameResultsBarPlayer : public Sprite {
 public:
-    /// The seat of contestant 0 to 2 of the loaded episode.
-    GameResultsBarPlayer(const AssetStore& assets, int contestant);
+    explicit GameResultsBarPlayer(const AssetStore& assets);
+
+    void setName(const std::string& name);
+    void setProfilePic(const Texture& picture);
+    void setHighlight(const Texture& picture);
+    void setNameBG(const Texture& picture);
+
+    /// Shows an icon for each sphere that the contestant won, from the right.
+    void setYearSpheres(int count);
 
     void setFinalScore(int score);
     void setAsStudioWinner() { _winnerBadge->setVisible(true); }
     int score() const { return _score; }
 
 private:
+    Ref<Image> _highlight;
+    Ref<Image> _profilePic;
+    Ref<Image> _nameBG;
+    Ref<TextField> _name;
     Ref<TextField> _scoreLabel;
+    std::vector<Ref<Image>> _spheres;
     Ref<Image> _winnerBadge;
     int _score = 0;
 };
@@ -31,6 +43,10 @@ public:
     /// The final total holds every sphere, so `addScore` does nothing after it.
     void setFinalScore(int score, bool animate = true);
     void addScore(int score);
+
+    /// Takes a running total back to 0. A final total stays.
+    void restartCount();
+
     void setPosition(int position);
 
     int score() const { return static_cast<int>(_score); }
@@ -38,6 +54,7 @@ public:
 
 private:
     void countTo(int target);
+    void jumpTo(int target);
     void showScore();
 
     Ref<Image> _instructions;
@@ -59,11 +76,14 @@ public:
     void setFinalScore(int id = EVERYONE, bool animate = true);
 
     void yearSphereOpened(int score) { _viewer->addScore(score); }
+    void restartCount() { _viewer->restartCount(); }
 
     /// Shows the viewer's place by the totals revealed, tells it to the episode, and marks the best contestant.
     void showWinner();
 
 private:
+    Ref<GameResultsBarPlayer> createSeat(const AssetStore& assets, int contestant);
+
     std::array<Ref<GameResultsBarPlayer>, PlayerModel::STUDIO_PLAYERS> _seats;
     Ref<GameResultsBarContestant> _viewer;
 };

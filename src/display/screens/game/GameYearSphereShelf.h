@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "display/screens/game/AbstractGameComponent.h"
 
 namespace qm {
@@ -69,6 +71,7 @@ public:
 
     /// Opens the closed spheres one after another.
     void openAll();
+    bool hasOpenSphere() const { return std::ranges::any_of(_slots, &GameShelfYearSphere::isOpen); }
 
     /// Closes the spheres, except in the results. An empty shelf stays away from the announcement of a round.
     void show(GameState state = GameState::NONE) override;

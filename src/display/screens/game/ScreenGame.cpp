@@ -358,6 +358,7 @@ void ScreenGame::showSinglePlayAnswer() {
     _panels->singlePlay->setPlayerImage();
     _panels->singlePlay->setEndPosition(0.5 * QMScreenRes::SCREEN_HEIGHT());
     showClosedGame(*_panels->singlePlay);
+    _panels->singlePlay->setCorrectAnswer();
     _panels->feedback->setFeedback();
     _panels->feedback->show(STATE_GAME_SINGLE_PLAY_ANSWER);
     _panels->shelf->show();
@@ -399,6 +400,10 @@ void ScreenGame::showResultsGetReady() {
 }
 
 void ScreenGame::showResults(int number) {
+    // A jump back in the programme closes the spheres, which then add their years a second time.
+    if (!_panels->shelf->hasOpenSphere()) {
+        _panels->resultsBar->restartCount();
+    }
     _panels->shelf->show(STATE_YEAR_SPHERE_RESULTS_PLAYER);
     if (number == PlayerModel::PLAYER_CONTESTANT + 1) {
         _panels->shelf->openAll();
