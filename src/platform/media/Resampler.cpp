@@ -5,26 +5,25 @@
 #include <algorithm>
 #include <stdexcept>
 
-extern "C" {
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/media/FFmpeg.h"
 
 namespace platform {
 
 void Resampler::Free::operator()(SwrContext* context) const {
-    swr_free(&context);
+    ffmpeg().swr_free(&context);
 }
 
 Resampler::Resampler(int fromRate, int toRate) {
     AVChannelLayout mono;
-    av_channel_layout_default(&mono, 1);
+    ffmpeg().av_channel_layout_default(&mono, 1);
     SwrContext* context = nullptr;
-    swr_alloc_set_opts2(&context, &mono, AV_SAMPLE_FMT_FLT, toRate, &mono, AV_SAMPLE_FMT_FLT, fromRate, 0, nullptr);
+    ffmpeg().swr_alloc_set_opts2(&context, &mono, AV_SAMPLE_FMT_FLT, toRate, &mono, AV_SAMPLE_FMT_FLT, fromRate, 0,
+                                 nullptr);
     _context.reset(context);
     // Three times the usual length, to keep the top twentieth of the band and let nothing past it.
     constexpr int FILTER_TAPS = 96;
-    if (!_context || av_opt_set_int(context, "filter_size", FILTER_TAPS, 0) < 0 || swr_init(context) < 0) {
+    if (!_context || ffmpeg().av_opt_set_int(context, "filter_size", FILTER_TAPS, 0) < 0 ||
+        ffmpeg().swr_init(context) < 0) {
         throw std::runtime_error(fmt::format("cannot convert sound from {} Hz to {} Hz", fromRate, toRate));
     }
 }
@@ -38,10 +37,11 @@ std::vector<float> Resampler::flush() {
 }
 
 std::vector<float> Resampler::run(const float* samples, int count) {
-    std::vector<float> result(std::max(swr_get_out_samples(_context.get(), count), 1));
+    std::vector<float> result(std::max(ffmpeg().swr_get_out_samples(_context.get(), count), 1));
     auto* out = reinterpret_cast<uint8_t*>(result.data());
     const auto* in = reinterpret_cast<const uint8_t*>(samples);
-    const int made = swr_convert(_context.get(), &out, static_cast<int>(result.size()), samples ? &in : nullptr, count);
+    const int made =
+        ffmpeg().swr_convert(_context.get(), &out, static_cast<int>(result.size()), samples ? &in : nullptr, count);
     result.resize(std::max(made, 0));
     return result;
 }

@@ -7,19 +7,15 @@
 #include "platform/media/Resampler.h"
 #include "platform/media/StreamDecoder.h"
 
-extern "C" {
-#include <libswresample/swresample.h>
-}
-
 namespace platform {
 
 struct SoundFile::Decoder : StreamDecoder {
     explicit Decoder(const std::filesystem::path& path) : StreamDecoder(path, AVMEDIA_TYPE_AUDIO) {
         SwrContext* made = nullptr;
-        check(swr_alloc_set_opts2(&made, &codec().ch_layout, AV_SAMPLE_FMT_FLT, rate, &codec().ch_layout, sampleFormat,
-                                  rate, 0, nullptr));
+        check(ffmpeg().swr_alloc_set_opts2(&made, &codec().ch_layout, AV_SAMPLE_FMT_FLT, rate, &codec().ch_layout,
+                                           sampleFormat, rate, 0, nullptr));
         converter.reset(made);
-        check(swr_init(made));
+        check(ffmpeg().swr_init(made));
     }
 
     std::vector<float> samples(const AVFrame* frame) {
@@ -28,8 +24,8 @@ struct SoundFile::Decoder : StreamDecoder {
         }
         std::vector<float> result(static_cast<std::size_t>(frame->nb_samples) * channels);
         auto* out = reinterpret_cast<uint8_t*>(result.data());
-        check(swr_convert(converter.get(), &out, frame->nb_samples, const_cast<const uint8_t**>(frame->extended_data),
-                          frame->nb_samples));
+        check(ffmpeg().swr_convert(converter.get(), &out, frame->nb_samples,
+                                   const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples));
         std::ranges::replace_if(
             result, [](float sample) { return !std::isfinite(sample); }, 0.0f);
         return result;
@@ -38,7 +34,7 @@ struct SoundFile::Decoder : StreamDecoder {
     const AVSampleFormat sampleFormat = codec().sample_fmt;
     const int rate = codec().sample_rate;
     const int channels = codec().ch_layout.nb_channels;
-    Owned<SwrContext, swr_free> converter;
+    Owned<SwrContext, &FFmpeg::swr_free> converter;
 };
 
 SoundFile::SoundFile(const std::filesystem::path& path) : _decoder(std::make_unique<Decoder>(path)) {}
@@ -56,7 +52,7 @@ int SoundFile::channels() const {
 }
 
 int SoundFile::bitsPerSample() const {
-    return std::max(_decoder->codec().bits_per_raw_sample, av_get_bits_per_sample(_decoder->codec().codec_id));
+    return std::max(_decoder->codec().bits_per_raw_sample, ffmpeg().av_get_bits_per_sample(_decoder->codec().codec_id));
 }
 
 std::vector<float> SoundFile::read() {

@@ -4,21 +4,9 @@
 #include <memory>
 #include <string_view>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "platform/media/FFmpeg.h"
 
 namespace platform {
-
-template <class T, void (*FREE)(T**)>
-struct FreeThroughPointer {
-    void operator()(T* object) const { FREE(&object); }
-};
-
-/// Owns one of FFmpeg's objects.
-template <class T, void (*FREE)(T**)>
-using Owned = std::unique_ptr<T, FreeThroughPointer<T, FREE>>;
 
 /// Decodes the sound or the pictures of a local file, frame by frame. Whatever goes wrong is a std::runtime_error
 /// whose message names the file. For this folder's sources only, as it brings FFmpeg's headers with it.
@@ -43,10 +31,10 @@ private:
     void feed();
 
     std::filesystem::path _path;
-    Owned<AVFormatContext, avformat_close_input> _format;
-    Owned<AVCodecContext, avcodec_free_context> _codec;
-    Owned<AVPacket, av_packet_free> _packet{av_packet_alloc()};
-    Owned<AVFrame, av_frame_free> _frame{av_frame_alloc()};
+    Owned<AVFormatContext, &FFmpeg::avformat_close_input> _format;
+    Owned<AVCodecContext, &FFmpeg::avcodec_free_context> _codec;
+    Owned<AVPacket, &FFmpeg::av_packet_free> _packet{ffmpeg().av_packet_alloc()};
+    Owned<AVFrame, &FFmpeg::av_frame_free> _frame{ffmpeg().av_frame_alloc()};
     int _stream = 0;
 };
 

@@ -2,10 +2,6 @@
 
 #include "platform/media/StreamDecoder.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 namespace platform {
 namespace {
 
@@ -28,23 +24,26 @@ struct VideoFile::Decoder : StreamDecoder {
         return Seconds(ticks == AV_NOPTS_VALUE ? 0 : static_cast<double>(ticks) * av_q2d(stream().time_base));
     }
 
-    VideoFrame convert(const AVFrame& frame, Seconds time) {
+    VideoFrame convert(const AVFrame& frame, Seconds time, std::vector<std::uint8_t> spare) {
         const PixelSize size = fitted(frame.width, frame.height);
-        scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height,
-                                          static_cast<AVPixelFormat>(frame.format), size.width, size.height,
-                                          AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        scaler.reset(ffmpeg().sws_getCachedContext(scaler.release(), frame.width, frame.height,
+                                                   static_cast<AVPixelFormat>(frame.format), size.width, size.height,
+                                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!scaler) {
             fail("its pictures cannot be converted");
         }
-        const int* colours = sws_getCoefficients(frame.colorspace);
+        const int* colours = ffmpeg().sws_getCoefficients(frame.colorspace);
         constexpr int UNCHANGED = 1 << 16;
-        sws_setColorspaceDetails(scaler.get(), colours, frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0, colours, 1, 0,
-                                 UNCHANGED, UNCHANGED);
+        ffmpeg().sws_setColorspaceDetails(scaler.get(), colours, frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0, colours,
+                                          1, 0, UNCHANGED, UNCHANGED);
 
         // The scaler writes whole vectors, and so needs a frame's aligned rows.
-        const Owned<AVFrame, av_frame_free> rgba(av_frame_alloc());
-        check(sws_scale_frame(scaler.get(), rgba.get(), &frame));
-        VideoFrame result{.time = time, .size = size};
+        if (!rgba || PixelSize{rgba->width, rgba->height} != size) {
+            rgba.reset(ffmpeg().av_frame_alloc());
+        }
+        check(ffmpeg().sws_scale_frame(scaler.get(), rgba.get(), &frame));
+        VideoFrame result{.time = time, .size = size, .pixels = std::move(spare)};
+        result.pixels.clear();
         const std::ptrdiff_t rowBytes = std::ptrdiff_t{size.width} * BYTES_PER_PIXEL;
         result.pixels.reserve(rowBytes * size.height);
         for (std::ptrdiff_t y = 0; y < size.height; ++y) {
@@ -54,27 +53,28 @@ struct VideoFile::Decoder : StreamDecoder {
         return result;
     }
 
-    std::unique_ptr<SwsContext, decltype(&sws_freeContext)> scaler{nullptr, sws_freeContext};
+    Owned<AVFrame, &FFmpeg::av_frame_free> rgba;
+    std::unique_ptr<SwsContext, void (*)(SwsContext*)> scaler{nullptr, ffmpeg().sws_freeContext};
 };
 
 VideoFile::VideoFile(const std::filesystem::path& path) : _decoder(std::make_unique<Decoder>(path)) {
     AVFormatContext& format = _decoder->format();
-    const double frameRate = av_q2d(av_guess_frame_rate(&format, &_decoder->stream(), nullptr));
-    const AVDictionaryEntry* xmp = av_dict_get(format.metadata, "xmp", nullptr, 0);
+    const double frameRate = av_q2d(ffmpeg().av_guess_frame_rate(&format, &_decoder->stream(), nullptr));
+    const AVDictionaryEntry* xmp = ffmpeg().av_dict_get(format.metadata, "xmp", nullptr, 0);
     _description = {.size = {_decoder->codec().width, _decoder->codec().height},
                     .duration = _decoder->seconds(_decoder->stream().duration),
                     .frameTime = frameRate > 0 ? Seconds(1 / frameRate) : FRAME_TIME,
-                    .hasSound = av_find_best_stream(&format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0,
+                    .hasSound = ffmpeg().av_find_best_stream(&format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0,
                     .xmp = xmp != nullptr ? xmp->value : ""};
 }
 
 VideoFile::~VideoFile() = default;
 
-std::optional<VideoFrame> VideoFile::read(Seconds notBefore) {
+std::optional<VideoFrame> VideoFile::read(Seconds notBefore, std::vector<std::uint8_t> spare) {
     while (const AVFrame* frame = _decoder->nextFrame()) {
         const Seconds time = _decoder->seconds(frame->best_effort_timestamp);
         if (time + _description.frameTime > notBefore) {
-            return _decoder->convert(*frame, time);
+            return _decoder->convert(*frame, time, std::move(spare));
         }
     }
     return std::nullopt;

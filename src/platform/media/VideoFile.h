@@ -38,8 +38,9 @@ public:
 
     const Description& description() const { return _description; }
 
-    /// The next picture, passing over those that are already over at `notBefore`. None at the end.
-    std::optional<VideoFrame> read(Seconds notBefore);
+    /// The next picture, passing over those that are already over at `notBefore`. None at the end. The picture
+    /// reuses the memory of `spare`.
+    std::optional<VideoFrame> read(Seconds notBefore, std::vector<std::uint8_t> spare = {});
 
 private:
     struct Decoder;

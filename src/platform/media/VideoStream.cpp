@@ -11,8 +11,8 @@
 namespace platform {
 namespace {
 
-/// Pictures that are decoded at a time, and the number waiting below which more are asked for.
-constexpr std::size_t BATCH = 2;
+/// The most pictures that wait for their time, the one being decoded included.
+constexpr std::size_t READ_AHEAD = 2;
 
 /// Sound leaves the mixer in blocks, so its position wavers by less than this.
 constexpr Seconds SYNC_TOLERANCE = 60ms;
@@ -33,7 +33,7 @@ std::string metaData(const VideoFile::Description& film) {
 struct VideoStream::Delivery {
     /// Null when there is no more to decode.
     Ref<VideoFile> file;
-    std::vector<VideoFrame> frames;
+    std::optional<VideoFrame> frame;
     std::string error;
     /// These two come with the first delivery only.
     VideoFile::Description description;
@@ -76,12 +76,12 @@ void VideoStream::setVolume(double volume) {
 VideoStream::Delivery VideoStream::open(const std::filesystem::path& path) {
     try {
         const auto file = std::make_shared<VideoFile>(path);
-        Delivery delivery = decode(file, Seconds{0});
+        Delivery delivery = decode(file, Seconds{0}, {});
         delivery.description = file->description();
         if (delivery.description.hasSound) {
             delivery.sound = Sound::fromFile(path);
         }
-        if (delivery.frames.empty() && delivery.error.empty()) {
+        if (!delivery.frame && delivery.error.empty()) {
             delivery.error = path.string() + " holds no picture";
         }
         return delivery;
@@ -90,20 +90,14 @@ VideoStream::Delivery VideoStream::open(const std::filesystem::path& path) {
     }
 }
 
-VideoStream::Delivery VideoStream::decode(const Ref<VideoFile>& file, Seconds notBefore) {
-    Delivery delivery{.file = file};
+VideoStream::Delivery VideoStream::decode(const Ref<VideoFile>& file, Seconds notBefore,
+                                          std::vector<std::uint8_t> spare) {
     try {
-        while (delivery.file && delivery.frames.size() < BATCH) {
-            if (auto frame = file->read(notBefore)) {
-                delivery.frames.push_back(std::move(*frame));
-            } else {
-                delivery.file.reset();
-            }
-        }
+        auto frame = file->read(notBefore, std::move(spare));
+        return {.file = frame ? file : nullptr, .frame = std::move(frame)};
     } catch (const std::exception& error) {
-        delivery.error = error.what();
+        return {.error = error.what()};
     }
-    return delivery;
 }
 
 void VideoStream::start(Delivery opened) {
@@ -133,7 +127,9 @@ void VideoStream::receive(Delivery delivery) {
         return;
     }
     _file = std::move(delivery.file);
-    std::ranges::move(delivery.frames, std::back_inserter(_ahead));
+    if (delivery.frame) {
+        _ahead.push_back(std::move(*delivery.frame));
+    }
 }
 
 void VideoStream::advance(Seconds frameTime) {
@@ -145,7 +141,7 @@ void VideoStream::advance(Seconds frameTime) {
     }
     if (_file) {
         decodeAhead();
-    } else if (_ahead.empty() && hasCome(_picture->time + _frameTime, _clock)) {
+    } else if (_ahead.empty() && hasCome(_pictureTime + _frameTime, _clock)) {
         halt();
         dispatch(PLAY_STATUS, jsonText({{"code", "complete"}, {"level", "status"}}));
         dispatch(VideoStatus::EVENT, VideoStatus{VideoStatus::Code::stopped});
@@ -162,19 +158,29 @@ void VideoStream::followSound() {
 }
 
 void VideoStream::showDuePicture() {
-    const auto shown = _picture;
+    std::optional<VideoFrame> due;
     for (; !_ahead.empty() && hasCome(_ahead.front().time, _clock); _ahead.pop_front()) {
-        _picture = std::make_shared<const VideoFrame>(std::move(_ahead.front()));
+        due = std::move(_ahead.front());
     }
-    if (_picture != shown) {
-        dispatch(PICTURE);
+    if (!due) {
+        return;
     }
+    _pictureTime = due->time;
+    if (_picture && _picture.page()->size() == due->size) {
+        _spare = _picture.page()->update(std::move(due->pixels));
+    } else {
+        _picture = Texture(std::make_shared<TexturePage>(Bitmap{due->size, std::move(due->pixels)}));
+    }
+    dispatch(PICTURE);
 }
 
 void VideoStream::decodeAhead() {
-    if (_ahead.size() <= BATCH && !_decoding.isActive()) {
+    if (_ahead.size() < READ_AHEAD && !_decoding.isActive()) {
         _decoding = runState<VideoWorker>().run(
-            *this, [file = _file, now = _clock] { return decode(file, now); },
+            *this,
+            [file = _file, now = _clock, spare = std::exchange(_spare, {})]() mutable {
+                return decode(file, now, std::move(spare));
+            },
             [this](Delivery delivery) { receive(std::move(delivery)); });
     }
 }
@@ -190,6 +196,7 @@ void VideoStream::halt() {
     _decoding.cancel();
     _file.reset();
     _ahead.clear();
+    _spare = std::vector<std::uint8_t>();
     if (_channel) {
         _channel->stop();
     }

@@ -4,6 +4,7 @@
 
 #include "platform/media/Sound.h"
 #include "platform/media/VideoFile.h"
+#include "platform/scene/Texture.h"
 
 namespace platform {
 
@@ -53,14 +54,14 @@ public:
 
     void setVolume(double volume);
 
-    /// The picture that is due now; the last one stays after the end. Null before the start.
-    const Ref<const VideoFrame>& picture() const { return _picture; }
+    /// The picture that is due now; the last one stays after the end. Empty before the start.
+    const Texture& picture() const { return _picture; }
 
 private:
     struct Delivery;
 
     static Delivery open(const std::filesystem::path& path);
-    static Delivery decode(const Ref<VideoFile>& file, Seconds notBefore);
+    static Delivery decode(const Ref<VideoFile>& file, Seconds notBefore, std::vector<std::uint8_t> spare);
 
     void start(Delivery opened);
     void receive(Delivery delivery);
@@ -74,7 +75,10 @@ private:
     /// Null once its last picture has been decoded.
     Ref<VideoFile> _file;
     std::deque<VideoFrame> _ahead;
-    Ref<const VideoFrame> _picture;
+    Texture _picture;
+    Seconds _pictureTime{};
+    /// The memory of the picture before, for the decoder to fill again.
+    std::vector<std::uint8_t> _spare;
     Ref<SoundChannel> _channel;
     SoundTransform _transform;
     Handle _ticking;

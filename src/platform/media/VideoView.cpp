@@ -16,20 +16,17 @@ void VideoView::attachStream(VideoStream* stream) {
     if (stream == nullptr) {
         return;
     }
-    _watching = listen(*stream, VideoStream::PICTURE, [this, stream] { take(*stream->picture()); });
+    _watching = listen(*stream, VideoStream::PICTURE, [this, stream] { take(stream->picture()); });
     if (stream->picture()) {
-        take(*stream->picture());
+        take(stream->picture());
     }
 }
 
-void VideoView::take(const VideoFrame& frame) {
+void VideoView::take(const Texture& picture) {
     invalidate();
-    if (_texture && _texture.page()->size() == frame.size) {
-        _texture.page()->update(frame.pixels);
-        return;
+    if (std::exchange(_texture, picture).page() != picture.page()) {
+        dispatch(RENDER_STATE);
     }
-    _texture = Texture(std::make_shared<TexturePage>(Bitmap{frame.size, frame.pixels}));
-    dispatch(RENDER_STATE);
 }
 
 void VideoView::paint(const Painter& painter) const {

@@ -21,7 +21,7 @@ protected:
     void paint(const Painter& painter) const override;
 
 private:
-    void take(const VideoFrame& frame);
+    void take(const Texture& picture);
 
     Handle _watching;
     Texture _texture;

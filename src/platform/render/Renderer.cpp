@@ -44,7 +44,8 @@ constexpr int VERTICES_PER_QUAD = 6;
 
 GLuint linkProgram() {
     const GLuint program = glCreateProgram();
-    for (const auto& [kind, source] : {std::pair{GL_VERTEX_SHADER, VERTEX_SHADER}, {GL_FRAGMENT_SHADER, FRAGMENT_SHADER}}) {
+    for (const auto& [kind, source] :
+         {std::pair{GL_VERTEX_SHADER, VERTEX_SHADER}, {GL_FRAGMENT_SHADER, FRAGMENT_SHADER}}) {
         const GLuint shader = glCreateShader(kind);
         glShaderSource(shader, 1, &source, nullptr);
         glCompileShader(shader);
@@ -157,13 +158,15 @@ int Renderer::draw(PixelSize surface, Point origin) {
 }
 
 void Renderer::appendVertices(const PaintedQuad& quad) {
-    const auto channel = [&](Color value) { return static_cast<std::uint8_t>(std::lround((value & 0xFFU) * quad.alpha)); };
+    const auto channel = [&](Color value) {
+        return static_cast<std::uint8_t>(std::lround((value & 0xFFU) * quad.alpha));
+    };
     const std::array color{channel(quad.color >> 16U), channel(quad.color >> 8U), channel(quad.color), channel(0xFF)};
     const PixelSize page = quad.page->size();
     constexpr Point CORNERS[VERTICES_PER_QUAD] = {{0, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 1}};
     for (const auto [across, down] : CORNERS) {
-        const Point at =
-            quad.matrix.apply(Point{quad.target.x + across * quad.target.width, quad.target.y + down * quad.target.height});
+        const Point at = quad.matrix.apply(
+            Point{quad.target.x + across * quad.target.width, quad.target.y + down * quad.target.height});
         _vertices.push_back({static_cast<float>(at.x), static_cast<float>(at.y),
                              static_cast<float>((quad.source.x + across * quad.source.width) / page.width),
                              static_cast<float>((quad.source.y + down * quad.source.height) / page.height), color});
@@ -174,11 +177,13 @@ void Renderer::bind(TexturePage& page, Smoothing smoothing) {
     auto uploaded = std::static_pointer_cast<Uploaded>(page._uploaded);
     if (!uploaded || uploaded->context.expired()) {
         page._uploaded = uploaded = std::make_shared<Uploaded>(_context);
-        page._changed = true;
+        glBindTexture(GL_TEXTURE_2D, uploaded->name);
+        upload(page);
     }
     glBindTexture(GL_TEXTURE_2D, uploaded->name);
     if (std::exchange(page._changed, false)) {
-        upload(page);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.size().width, page.size().height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        page.pixels().data());
     }
 
     const GLint filter = smoothing == Smoothing::none ? GL_NEAREST : GL_LINEAR;

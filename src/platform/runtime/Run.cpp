@@ -1,5 +1,7 @@
 #include "platform/runtime/Run.h"
 
+#include <malloc.h>
+
 #include <random>
 
 #include "platform/runtime/Application.h"
@@ -14,6 +16,11 @@ struct Generator {
     std::mt19937_64 engine{device().randomSeed()};
 };
 
+/// Left to itself the allocator learns to keep blocks as large as a picture, and then holds on to a film's worth.
+void returnLargeBlocksAtOnce() {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+}
+
 }  // namespace
 
 Run::Run(Device& device, Environment environment) : _device(device), _environment(std::move(environment)) {
@@ -21,6 +28,7 @@ Run::Run(Device& device, Environment environment) : _device(device), _environmen
         throw std::logic_error("A run is already under way.");
     }
     currentRun = this;
+    returnLargeBlocksAtOnce();
     // The oldest end last: these two serve every other destructor.
     state<Application>();
     state<Files>();

@@ -32,10 +32,10 @@ TexturePage::~TexturePage() {
     *_liveBytes -= bytes();
 }
 
-void TexturePage::update(std::vector<std::uint8_t> pixels) {
+std::vector<std::uint8_t> TexturePage::update(std::vector<std::uint8_t> pixels) {
     pixels.resize(std::size_t{4} * _bitmap.size.width * _bitmap.size.height);
-    _bitmap.pixels = std::move(pixels);
     _changed = true;
+    return std::exchange(_bitmap.pixels, std::move(pixels));
 }
 
 std::size_t TexturePage::liveBytes() {

@@ -29,8 +29,11 @@ public:
 
     PixelSize size() const { return _bitmap.size; }
 
-    /// New pixels of the same size. Call `invalidate` of what shows them.
-    void update(std::vector<std::uint8_t> pixels);
+    /// Empty once a page with a source file is on the GPU.
+    const std::vector<std::uint8_t>& pixels() const { return _bitmap.pixels; }
+
+    /// Takes new pixels of the same size, and hands back the old ones' memory. Call `invalidate` of what shows them.
+    std::vector<std::uint8_t> update(std::vector<std::uint8_t> pixels);
 
     /// The memory of all the run's pages.
     static std::size_t liveBytes();

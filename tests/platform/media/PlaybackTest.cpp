@@ -39,7 +39,7 @@ protected:
     }
 
     bool isLoud() { return std::ranges::max(run.device().lastSound()) > 0.05; }
-    bool isLit() { return stream->picture() && stream->picture()->pixels.front() > 200; }
+    bool isLit() { return stream->picture() && stream->picture().page()->pixels().front() > 200; }
 
     test::TestRun run;
     Object owner;
