@@ -169,7 +169,7 @@ void measureUnpacking() {
             runCommand({"unzip", "-q", pack, "-d", folder / "floor"});
             ::sync();
         }));
-        ours.push_back(millisecondsFor([&] { platform::unpack(pack, folder / "ours", {.freeBytes = UINT64_MAX}); }));
+        ours.push_back(millisecondsFor([&] { platform::unpack({pack}, folder / "ours", {.freeBytes = UINT64_MAX}); }));
     }
     ratioRow("unpacking the global pack / unzip and sync", median(ours), median(floor), "ms", 2);
 }

@@ -12,15 +12,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isThere(const fs::path& path) {
-    std::error_code unreadable;
-    return fs::exists(path, unreadable);
-}
-
 /// There is no app behind the installer's notices to go back to.
 template <class Popup>
 auto showBlocking() {
-    return QMScreenManager::inst().showPopup<Popup>({.closeWithScreen = false, .canClose = false, .canOverride = false});
+    return QMScreenManager::inst().showPopup<Popup>(
+        {.closeWithScreen = false, .canClose = false, .canOverride = false});
 }
 
 void prepareContentRoot() {

@@ -20,7 +20,8 @@ constexpr std::size_t LONGEST_NAME = 100;
 /// Throws when a folder cannot be listed.
 std::vector<fs::path> filesToCopy(const fs::path& folder) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder, fs::directory_options::follow_directory_symlink)) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(folder, fs::directory_options::follow_directory_symlink)) {
         if (!entry.is_directory() && entry.path().filename() != "swf") {
             files.push_back(entry.path().lexically_relative(folder));
         }
@@ -47,8 +48,15 @@ fs::path downloadFileFor(const std::string& url) {
 
 }  // namespace
 
+/// The archives that are unpacked in one go, and how to tell each one's job of the outcome.
+struct AssetLoader2::Batch {
+    std::size_t size = 1;
+    std::vector<fs::path> archives;
+    std::vector<Unpacker::Completion> completions;
+};
+
 AssetLoader2::AssetLoader2(Source source, fs::path destination)
-    : _source(std::move(source)), _destination(std::move(destination)) {}
+    : _source(std::move(source)), _destination(std::move(destination)), _batch(std::make_shared<Batch>()) {}
 
 void AssetLoader2::load() {
     std::error_code unreadable;
@@ -58,6 +66,14 @@ void AssetLoader2::load() {
         copy(path);
     } else {
         unpack(path);
+    }
+}
+
+void AssetLoader2::loadTogether(const ContentJobs& jobs) {
+    const auto batch = std::make_shared<Batch>(Batch{.size = jobs.size()});
+    for (const auto& job : jobs) {
+        job->_batch = batch;
+        job->load();
     }
 }
 
@@ -114,13 +130,23 @@ void AssetLoader2::downloadFailed(const std::string& url, const std::string& rea
 }
 
 void AssetLoader2::unpack(const fs::path& archive) {
-    Unpacker::inst().unzip(*this, archive, _destination, {std::string(ConfigDocument::FILE_NAME), "data"},
-                           [this, archive](const std::string& error) {
-                               if (std::error_code ignored; error.empty()) {
-                                   fs::remove(archive, ignored);
-                               }
-                               finish(error);
-                           });
+    _batch->archives.push_back(archive);
+    _batch->completions.emplace_back(guard([this, archive](const std::string& error) {
+        if (std::error_code ignored; error.empty()) {
+            fs::remove(archive, ignored);
+        }
+        finish(error);
+    }));
+    if (_batch->archives.size() < _batch->size) {
+        return;
+    }
+    const auto tellAll = [batch = _batch](const std::string& error) {
+        for (const auto& completion : batch->completions) {
+            completion(error);
+        }
+    };
+    Unpacker::inst().unzip(*this, _batch->archives, _destination, {std::string(ConfigDocument::FILE_NAME), "data"},
+                           tellAll);
 }
 
 void AssetLoader2::releaseDownload() {

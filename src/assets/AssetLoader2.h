@@ -30,6 +30,10 @@ public:
 
     void load();
 
+    /// Starts jobs for packs with one destination. None is unpacked before all have been downloaded, and then they go
+    /// in together, so that one pack which fails leaves the others out too.
+    static void loadTogether(const std::vector<Ref<AssetLoader2>>& jobs);
+
     /// Silences the job for good and deletes its download. Copying or unpacking that has begun runs on.
     void stop();
 
@@ -37,6 +41,8 @@ public:
     double progress() const;
 
 private:
+    struct Batch;
+
     void copy(const std::filesystem::path& folder);
     void download(const std::string& url);
     void downloadFailed(const std::string& url, const std::string& reason);
@@ -46,6 +52,7 @@ private:
 
     Source _source;
     std::filesystem::path _destination;
+    std::shared_ptr<Batch> _batch;
     Ref<Download> _download;
     std::shared_ptr<std::atomic<int>> _copied = std::make_shared<std::atomic<int>>(0);
     int _total = 1;

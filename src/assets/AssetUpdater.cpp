@@ -12,7 +12,6 @@
 
 namespace qm {
 
-
 AssetUpdater::AssetUpdater() : Singleton("Error: Use AssetUpdater.inst instead of the new keyword.") {}
 
 void AssetUpdater::init(std::string_view appDefaultFilePath, std::string_view /*appRoute*/, std::string checkURL) {
@@ -117,8 +116,8 @@ void AssetUpdater::startJobs(Packs packs) {
     for (const auto& job : _jobs) {
         listen(*job, Event::COMPLETE, [this] { jobCompleted(); });
         listen(*job, AssetLoader2::IO_ERROR, [this] { jobFailed(); });
-        job->load();
     }
+    AssetLoader2::loadTogether(_jobs);
 }
 
 void AssetUpdater::jobCompleted() {

@@ -6,7 +6,6 @@
 
 namespace qm {
 
-
 void NetworkWatch::start() {
     if (_timer.isActive()) {
         return;

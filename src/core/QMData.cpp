@@ -112,12 +112,14 @@ json QMData::getGlobalEpisode(std::string_view id) const {
 
 bool QMData::updateGlobalEpisode(std::string_view id, const json& summary) {
     QMLogger::log(this, "UPDATE GLOBAL EPISODE FROM FILE:", id);
+    // A summary that was made without the earlier one would drop the prize and the spheres won before.
+    const bool madeBlind = _scoresWithheld;
     const auto stored = readScores();
     json scores = stored.value_or(json::object());
     scores[globalKey(id)] = summary;
 
     const fs::path file = playerFile(SCORE_FILE);
-    const bool mayReplace = stored || isAbsent(file) || moveAside(file);
+    const bool mayReplace = !madeBlind && !_scoresWithheld && (stored || isAbsent(file) || moveAside(file));
     if (!mayReplace || Files::inst().write(file, jsonText(scores, INDENT))) {
         QMLogger::log(this, "UNABLE TO UPDATE GLOBAL EPISODE");
         return false;
@@ -187,7 +189,10 @@ std::optional<fs::path> QMData::episodeFile(std::string_view id) const {
 }
 
 std::optional<json> QMData::readScores() const {
-    const auto text = Files::inst().read(playerFile(SCORE_FILE));
+    const fs::path file = playerFile(SCORE_FILE);
+    const auto text = Files::inst().read(file);
+    std::error_code unreadable;
+    _scoresWithheld = !text && fs::is_regular_file(file, unreadable);
     if (!text) {
         return std::nullopt;
     }

@@ -10,7 +10,7 @@
 
 namespace qm {
 
-/// What must outlive a run: the player's files and the settings. It holds nothing in memory and does not look
+/// What must outlive a run: the player's files and the settings. It keeps no copy of them and does not look
 /// inside the records. Every file is replaced whole or not at all, and a read sees the writes before it.
 class QMData : public Object, public Singleton<QMData> {
 public:
@@ -29,7 +29,8 @@ public:
     /// Null when the score file lacks the episode; an empty object when there is no readable score file.
     nlohmann::json getGlobalEpisode(std::string_view id) const;
 
-    /// True when the summary is on disk. A score file that cannot be read is moved aside, never overwritten.
+    /// True when the summary is on disk. A damaged score file is moved aside, never overwritten. One that the disk
+    /// would not give, now or at the read before, is left as it is, and the caller must try again.
     [[nodiscard]] bool updateGlobalEpisode(std::string_view id, const nlohmann::json& summary);
 
     /// "episode_<id>"
@@ -55,6 +56,9 @@ private:
     /// None when the file is missing or unreadable, or holds anything but an object.
     std::optional<nlohmann::json> readScores() const;
     bool moveAside(const std::filesystem::path& file) const;
+
+    /// The score file was there, but reading it failed the last time that it was tried.
+    mutable bool _scoresWithheld = false;
 };
 
 }  // namespace qm

@@ -14,6 +14,7 @@
 #include "framework/watermark/LumivaneWatermarkDelegate.h"
 #include "framework/watermark/ProgrammeTime.h"
 #include "framework/watermark/WatermarkManager.h"
+#include "platform/runtime/Files.h"
 
 namespace qm {
 namespace {
@@ -29,11 +30,6 @@ std::string withID(std::string pattern, std::string_view id) {
     constexpr std::string_view PLACEHOLDER = "{x}";
     const std::size_t at = pattern.find(PLACEHOLDER);
     return at == std::string::npos ? pattern : pattern.replace(at, PLACEHOLDER.size(), id);
-}
-
-bool isThere(const std::filesystem::path& file) {
-    std::error_code ignored;
-    return std::filesystem::exists(file, ignored);
 }
 
 }  // namespace

@@ -123,6 +123,8 @@ TEST_F(UpdateTest, TheDateMovesOnlyWithTheEpisodesAndAKnownTimestamp) {
 }
 
 TEST_F(UpdateTest, ABadServerEndsInTheNoticeAndChangesNothing) {
+    // Only the global pack is bad: the good episodes pack must stay out too.
+    _server.publish("episodes.zip", zipOf({{"episodes/ep56/data.xml", "new"}}));
     const std::pair<const char*, std::string> servers[] = {
         {"return 404;", ""},
         {"return 500;", ""},
@@ -138,8 +140,7 @@ TEST_F(UpdateTest, ABadServerEndsInTheNoticeAndChangesNothing) {
     const FolderContents before = contentsOf(_root);
     for (const auto& [directive, pack] : servers) {
         SCOPED_TRACE(directive + pack);
-        _server.restart(std::string("location ~ zip { ") + directive + " }");
-        _server.publish("episodes.zip", pack);
+        _server.restart(std::string("location /global.zip { ") + directive + " }");
         _server.publish("global.zip", pack);
         _journey.run("wait 2");
         holdCorner();

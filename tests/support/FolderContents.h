@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/runtime/Files.h"
@@ -10,11 +11,17 @@ namespace test {
 
 using FolderContents = std::map<std::string, std::string>;
 
-/// Everything in and under a folder, by relative path: a file's bytes, or "/" for a folder.
-inline FolderContents contentsOf(const std::filesystem::path& folder) {
+/// What stands for a folder in `FolderContents`.
+inline constexpr const char* FOLDER = "/";
+
+/// Everything in and under a folder, by relative path: a file's bytes, or `FOLDER`.
+inline FolderContents contentsOf(const std::filesystem::path& folder,
+                                 const std::set<std::string>& extensionsLeftOut = {}) {
     FolderContents contents;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        contents[entry.path().lexically_relative(folder)] = platform::readFile(entry).value_or("/");
+        if (!extensionsLeftOut.contains(entry.path().extension())) {
+            contents[entry.path().lexically_relative(folder)] = platform::readFile(entry).value_or(FOLDER);
+        }
     }
     return contents;
 }

@@ -77,11 +77,23 @@ int Process::wait() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void Process::send(int signal) const {
+    if (_id != 0) {
+        ::kill(_id, signal);
+    }
+}
+
+bool Process::hasEnded() const {
+    siginfo_t ending{};
+    return _id == 0 || ::waitid(P_PID, static_cast<id_t>(_id), &ending, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           ending.si_pid != 0;
+}
+
 int Process::stop(int signal) {
     if (_id == 0) {
         return -1;
     }
-    ::kill(_id, signal);
+    send(signal);
     return wait();
 }
 

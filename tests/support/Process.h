@@ -25,6 +25,9 @@ public:
     /// Reads the output to its end and returns the exit status, or -1 when the program did not exit by itself.
     int wait();
 
+    void send(int signal) const;
+    bool hasEnded() const;
+
     /// Sends a signal, then waits.
     int stop(int signal = SIGTERM);
 
@@ -50,7 +53,9 @@ private:
 class VirtualDisplay {
 public:
     VirtualDisplay();
-    ~VirtualDisplay() { _server.stop(); }
+    ~VirtualDisplay() { stop(); }
+
+    void stop() { _server.stop(); }
 
     /// The command, made to run on this display.
     std::vector<std::string> on(const std::vector<std::string>& command) const;

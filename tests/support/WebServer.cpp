@@ -2,15 +2,14 @@
 
 #include <arpa/inet.h>
 #include <fmt/core.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <thread>
+
+#include "support/RunCommand.h"
 
 namespace test {
 namespace {
@@ -46,30 +45,9 @@ sockaddr_in loopback(int port) {
             .sin_addr = {htonl(INADDR_LOOPBACK)}};
 }
 
-/// The child ends with the test, even when the test crashes.
-pid_t spawn(std::vector<std::string> arguments) {
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments) {
-        pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::execvp(pointers[0], pointers.data());
-        ::_exit(127);
-    }
-    if (child < 0) {
-        throw std::runtime_error("cannot start " + arguments[0]);
-    }
-    return child;
-}
-
 void makeCertificate(const fs::path& certificate, const fs::path& key) {
-    ::waitpid(spawn({"openssl", "genpkey", "-algorithm", "ed25519", "-out", key}), nullptr, 0);
-    ::waitpid(spawn({"openssl", "req", "-x509", "-key", key, "-out", certificate, "-days", "2", "-subj", "/CN=tests",
-                     "-addext", "subjectAltName=IP:127.0.0.1"}),
-              nullptr, 0);
+    runCommand({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-keyout", key, "-out", certificate, "-days",
+                "2", "-subj", "/CN=tests", "-addext", "subjectAltName=IP:127.0.0.1"});
 }
 
 }  // namespace
@@ -96,10 +74,6 @@ WebServer::WebServer(std::string directives) : _directives(std::move(directives)
     start();
 }
 
-WebServer::~WebServer() {
-    stop();
-}
-
 void WebServer::publish(std::string_view path, std::string_view content) const {
     const fs::path file = root() / fs::path(path).relative_path();
     fs::remove(file);  // it may be a link into the build
@@ -119,7 +93,7 @@ std::string WebServer::secureHost() const {
 }
 
 std::vector<std::string> WebServer::requests() const {
-    if (_process != 0 && !_stalled) {
+    if (_process && !_stalled) {
         answers();  // nginx logs after it has answered, but before it turns to the next request
     }
     std::vector<std::string> lines;
@@ -136,11 +110,7 @@ int WebServer::requestCount(std::string_view prefix) const {
 }
 
 void WebServer::stop() {
-    if (_process != 0) {
-        ::kill(_process, SIGKILL);
-        ::waitpid(_process, nullptr, 0);
-    }
-    _process = 0;
+    _process.reset();
     _stalled = false;
 }
 
@@ -148,11 +118,11 @@ void WebServer::start() {
     stop();
     const fs::path configuration = _folder / "nginx.conf";
     std::ofstream(configuration) << fmt::format(CONFIGURATION, _port.number(), _securePort.number(), _directives);
-    _process = spawn({"/usr/sbin/nginx", "-p", _folder.path(), "-c", configuration, "-e", "stderr"});
+    _process.emplace(
+        std::vector<std::string>{"/usr/sbin/nginx", "-p", _folder.path(), "-c", configuration, "-e", "stderr"});
     while (!answers()) {
-        if (::waitpid(_process, nullptr, WNOHANG) != 0) {
-            _process = 0;
-            throw std::runtime_error("nginx did not start");
+        if (_process->hasEnded()) {
+            throw std::runtime_error("nginx did not start: " + _process->errors());
         }
         std::this_thread::yield();
     }
@@ -164,7 +134,8 @@ void WebServer::restart(std::string directives) {
 }
 
 void WebServer::stall() {
-    _stalled = _process != 0 && ::kill(_process, SIGSTOP) == 0;
+    _process.value().send(SIGSTOP);
+    _stalled = true;
 }
 
 bool WebServer::answers() const {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "support/TempFolder.h"
+#include "support/Process.h"
 
 namespace test {
 
@@ -17,9 +15,6 @@ class WebServer {
 public:
     /// `directives` go into nginx's server block, such as "location /p { return 204; }".
     explicit WebServer(std::string directives = {});
-    ~WebServer();
-    WebServer(const WebServer&) = delete;
-    WebServer& operator=(const WebServer&) = delete;
 
     std::filesystem::path root() const { return _folder / "root"; }
     /// Writes a file under root().
@@ -69,7 +64,7 @@ private:
     std::string _directives;
     ReservedPort _port;
     ReservedPort _securePort;
-    pid_t _process = 0;
+    std::optional<Process> _process;
     bool _stalled = false;
 };
 

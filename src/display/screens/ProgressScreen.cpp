@@ -51,10 +51,16 @@ Tween& ProgressScreen::moveBar(double progress, Seconds duration) {
 
 void ProgressScreen::init() {
     const double centerX = QMScreenRes::SCREEN_CENTER_X();
+    const double top = QMScreenRes::SCREEN_HEIGHT() * 0.75;
+
+    // Gives the white texts and the empty bar a dark ground, whatever the stage shows behind them.
+    const auto board = add<Image>(texture("loading_board"));
+    board->setPosition(centerX - board->width() / 2, top - 76);
+
     _bar = add<TiledImage>(texture("loading_bar_long"));
 
     const auto mask = add<Image>(texture("loading_mask"));
-    mask->setPosition(centerX - mask->width() / 2, QMScreenRes::SCREEN_HEIGHT() * 0.75);
+    mask->setPosition(centerX - mask->width() / 2, top);
     mask->setSize(300, 52);
     const Rect frame = mask->bounds();
 

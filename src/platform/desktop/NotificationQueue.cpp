@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/Descriptor.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Json.h"
 
@@ -16,26 +16,6 @@ using nlohmann::json;
 
 /// The end of the year 9999, in seconds since 1970.
 constexpr std::int64_t LATEST_DUE = 253'402'300'799;
-
-/// Keeps other threads and programs waiting. On a file system without locks, it lets them through.
-class FolderLock {
-public:
-    explicit FolderLock(const std::filesystem::path& folder)
-        : _descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        while (::flock(_descriptor, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock() {
-        if (_descriptor >= 0) {
-            ::close(_descriptor);
-        }
-    }
-
-private:
-    int _descriptor;
-};
 
 json toJson(const std::vector<PendingNotification>& entries) {
     json records = json::array();
@@ -99,7 +79,10 @@ std::error_code NotificationQueue::change(const std::function<void(std::vector<P
     if (error) {
         return error;
     }
-    const FolderLock lock(_folder);
+    // Keeps other threads and programs waiting. A file system without locks lets them through.
+    const Descriptor lock(_folder, O_RDONLY | O_DIRECTORY);
+    while (::flock(lock.number(), LOCK_EX) != 0 && errno == EINTR) {
+    }
     auto entries = pending();
     edit(entries);
     if (entries.empty()) {

@@ -53,11 +53,8 @@ bool isFileOrFolder(zip_t* archive, zip_uint64_t index) {
 
 /// Case is ignored, as it is by some devices' file systems.
 bool isReserved(const std::string& name, const PackLimits& limits) {
-    constexpr auto STAGING = StagedFiles::FOLDER_PREFIX;
-    return ::strncasecmp(name.c_str(), STAGING.data(), STAGING.size()) == 0 ||
-           std::ranges::any_of(limits.reservedNames, [&](const std::string& other) {
-               return ::strcasecmp(name.c_str(), other.c_str()) == 0;
-           });
+    const auto isNamed = [&](const std::string& other) { return ::strcasecmp(name.c_str(), other.c_str()) == 0; };
+    return isNamed(std::string(StagedFiles::FOLDER)) || std::ranges::any_of(limits.reservedNames, isNamed);
 }
 
 fs::path checkedPath(std::string name, const PackLimits& limits) {
@@ -76,10 +73,9 @@ fs::path checkedPath(std::string name, const PackLimits& limits) {
     return path;
 }
 
-/// Judges all that the archive's directory tells, before a byte is written.
-std::vector<Entry> checkedFiles(zip_t* archive, const PackLimits& limits) {
+/// Judges all that the archive's directory tells, before a byte is written. Its files use up the free bytes.
+std::vector<Entry> checkedFiles(zip_t* archive, PackLimits& limits) {
     std::vector<Entry> files;
-    std::uint64_t room = limits.freeBytes;
     const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
     for (zip_uint64_t index = 0; index < count; ++index) {
         zip_stat_t stat;
@@ -94,10 +90,10 @@ std::vector<Entry> checkedFiles(zip_t* archive, const PackLimits& limits) {
             continue;
         }
         const std::uint64_t needed = std::max<std::uint64_t>(stat.size, BLOCK_BYTES);
-        if (needed > room) {
+        if (needed > limits.freeBytes) {
             refuse(stat.name, "does not fit on the disk");
         }
-        room -= needed;
+        limits.freeBytes -= needed;
         files.push_back({index, std::move(path), stat.size});
     }
     return files;
@@ -125,16 +121,22 @@ void extract(zip_t* archive, const Entry& entry, StagedFiles& staged) {
 
 }  // namespace
 
-void unpack(const fs::path& archivePath, const fs::path& destination, const PackLimits& limits,
+void unpack(const std::vector<fs::path>& archives, const fs::path& destination, PackLimits limits,
             const std::stop_token& stop) {
-    const Archive archive = openArchive(archivePath);
-    const std::vector<Entry> files = checkedFiles(archive.get(), limits);
-    if (files.empty()) {
-        refuse(archivePath.filename().native(), "holds no files");
+    std::vector<std::pair<Archive, std::vector<Entry>>> packs;
+    for (const fs::path& path : archives) {
+        Archive archive = openArchive(path);
+        std::vector<Entry> files = checkedFiles(archive.get(), limits);
+        if (files.empty()) {
+            refuse(path.filename().native(), "holds no files");
+        }
+        packs.emplace_back(std::move(archive), std::move(files));
     }
-    StagedFiles staged(destination, archivePath.filename(), stop);
-    for (const Entry& entry : files) {
-        extract(archive.get(), entry, staged);
+    StagedFiles staged(destination, stop);
+    for (const auto& [archive, files] : packs) {
+        for (const Entry& entry : files) {
+            extract(archive.get(), entry, staged);
+        }
     }
     staged.commit();
 }

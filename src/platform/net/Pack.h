@@ -17,11 +17,11 @@ struct PackLimits {
     std::uint64_t freeBytes = 0;
 };
 
-/// Unpacks a zip archive over what the destination holds: all of it, or none of it. Blocks, so it is for a worker.
+/// Unpacks zip archives over what the destination holds: all of them, or nothing. Blocks, so it is for a worker.
 ///
-/// Throws std::runtime_error, with the destination as it was, when the archive is damaged, empty or too big, when an
+/// Throws std::runtime_error, with the destination as it was, when an archive is damaged, empty or too big, when an
 /// entry is a link, lies outside the destination or is reserved, when a write fails, and when asked to stop.
-void unpack(const std::filesystem::path& archive, const std::filesystem::path& destination, const PackLimits& limits,
-            const std::stop_token& stop = {});
+void unpack(const std::vector<std::filesystem::path>& archives, const std::filesystem::path& destination,
+            PackLimits limits, const std::stop_token& stop = {});
 
 }  // namespace platform

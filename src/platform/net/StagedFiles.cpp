@@ -1,54 +1,30 @@
 #include "platform/net/StagedFiles.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <ranges>
-#include <system_error>
+
+#include "platform/runtime/Descriptor.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class OpenFile {
-public:
-    OpenFile(const fs::path& path, int flags)
-        : _path(path), _descriptor(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {
-        check(_descriptor >= 0);
+void check(std::error_code error, const fs::path& path) {
+    if (error) {
+        throw std::system_error(error, path.string());
     }
-    ~OpenFile() { ::close(_descriptor); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
+}
 
-    void write(std::span<const char> bytes) const {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(_descriptor, bytes.data(), bytes.size());
-            check(written >= 0 || errno == EINTR);
-            bytes = bytes.subspan(written > 0 ? static_cast<std::size_t>(written) : 0);
-        }
-    }
-
-    /// Lets the disk work while the next file is written, so that the syncs at the end find little left to do.
-    void startSync() const { ::sync_file_range(_descriptor, 0, 0, SYNC_FILE_RANGE_WRITE); }
-    void sync() const { check(::fsync(_descriptor) == 0); }
-
-private:
-    void check(bool succeeded) const {
-        if (!succeeded) {
-            throw std::system_error(errno, std::generic_category(), _path.string());
-        }
-    }
-
-    fs::path _path;
-    int _descriptor;
-};
+void sync(const fs::path& path) {
+    check(Descriptor(path, O_RDONLY).sync(), path);
+}
 
 }  // namespace
 
-StagedFiles::StagedFiles(fs::path destination, const std::string& label, std::stop_token stop)
-    : _destination(std::move(destination)), _staging(_destination / (std::string(FOLDER_PREFIX) + label)), _stop(std::move(stop)) {
+StagedFiles::StagedFiles(fs::path destination, std::stop_token stop)
+    : _destination(std::move(destination)), _staging(_destination / FOLDER), _stop(std::move(stop)) {
     fs::remove_all(_staging);
     fs::create_directories(_staging);
 }
@@ -59,20 +35,22 @@ StagedFiles::~StagedFiles() {
 }
 
 void StagedFiles::add(const fs::path& path, const Source& source) {
-    const OpenFile file(newCopy(_files.size()), O_WRONLY | O_CREAT | O_EXCL);
+    Descriptor file(newCopy(_files.size()), O_WRONLY | O_CREAT | O_EXCL);
     while (const std::size_t size = source(_buffer)) {
         if (_stop.stop_requested()) {
             throw std::runtime_error("stopped");
         }
-        file.write({_buffer.data(), size});
+        check(file.write({_buffer.data(), size}), path);
     }
-    file.startSync();
+    // Lets the disk work while the next file is written, so that the syncs at the end find little left to do.
+    ::sync_file_range(file.number(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    check(file.close(), path);
     _files.push_back(path);
 }
 
 void StagedFiles::commit() {
     for (std::size_t index = 0; index < _files.size(); ++index) {
-        OpenFile(newCopy(index), O_RDONLY).sync();
+        sync(newCopy(index));
     }
     std::size_t moved = 0;
     try {
@@ -80,7 +58,7 @@ void StagedFiles::commit() {
             moveIn(moved);
         }
         for (const fs::path& folder : _folders) {
-            OpenFile(folder, O_RDONLY).sync();
+            sync(folder);
         }
     } catch (const std::runtime_error&) {
         rollBack(moved);

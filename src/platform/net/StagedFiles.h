@@ -5,7 +5,6 @@
 #include <set>
 #include <span>
 #include <stop_token>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,14 +14,14 @@ namespace platform {
 /// and at every moment each of its files is the old one or the new one. Failures throw std::runtime_error.
 class StagedFiles {
 public:
-    /// Starts the name of every staging folder, which lies in the destination so that a move is a rename.
-    static constexpr std::string_view FOLDER_PREFIX = ".staged-";
+    /// The staging folder, which lies in the destination so that a move is a rename.
+    static constexpr std::string_view FOLDER = ".staged";
 
     /// Puts the next piece of a file into the buffer and returns its size: 0 at the file's end.
     using Source = std::function<std::size_t(std::span<char>)>;
 
-    /// `label` tells this set from others under way. What a killed run left under the same label is cleared away.
-    StagedFiles(std::filesystem::path destination, const std::string& label, std::stop_token stop);
+    /// One set at a time for a destination. What a killed run left there is cleared away.
+    StagedFiles(std::filesystem::path destination, std::stop_token stop);
     ~StagedFiles();
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;

@@ -28,18 +28,18 @@ Unpacker::~Unpacker() {
     _stop.request_stop();
 }
 
-Handle Unpacker::unzip(Lifetime owner, fs::path archive, fs::path destination, std::vector<std::string> reservedNames,
-                       Completion done) {
+Handle Unpacker::unzip(Lifetime owner, std::vector<fs::path> archives, fs::path destination,
+                       std::vector<std::string> reservedNames, Completion done) {
     const PackLimits limits{std::move(reservedNames), device().freeSpace(documentsFolder())};
     return run(
-        std::move(owner), [=](const std::stop_token& stop) { unpack(archive, destination, limits, stop); },
+        std::move(owner), [=](const std::stop_token& stop) { unpack(archives, destination, limits, stop); },
         std::move(done));
 }
 
 Handle Unpacker::copy(Lifetime owner, fs::path source, std::vector<fs::path> files, fs::path destination,
                       Counter copied, Completion done) {
     const auto job = [=](const std::stop_token& stop) {
-        StagedFiles staged(destination, "copy", stop);
+        StagedFiles staged(destination, stop);
         for (const fs::path& file : files) {
             stageCopy(staged, source, file);
             ++*copied;

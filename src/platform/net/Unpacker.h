@@ -18,7 +18,7 @@ public:
     ~Unpacker();
 
     /// See `unpack` for what is refused.
-    Handle unzip(Lifetime owner, std::filesystem::path archive, std::filesystem::path destination,
+    Handle unzip(Lifetime owner, std::vector<std::filesystem::path> archives, std::filesystem::path destination,
                  std::vector<std::string> reservedNames, Completion done);
 
     /// Copies `files`, which are relative to `source`, and leaves the copies out of backups. Counts them in `copied`.

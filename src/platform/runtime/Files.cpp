@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/runtime/Descriptor.h"
 #include "platform/runtime/Trace.h"
 
 namespace platform {
@@ -15,43 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
-
-class Descriptor {
-public:
-    Descriptor(const fs::path& path, int flags) : _number(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { close(); }
-
-    bool isOpen() const { return _number >= 0; }
-    int number() const { return _number; }
-    bool close() { return !isOpen() || ::close(std::exchange(_number, -1)) == 0; }
-
-private:
-    int _number;
-};
-
 std::error_code writeDurably(const fs::path& file, std::string_view contents) {
     Descriptor descriptor(file, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    if (!descriptor.isOpen()) {
-        return lastError();
+    std::error_code error = descriptor.write(contents);
+    if (!error) {
+        error = descriptor.sync();
     }
-    while (!contents.empty()) {
-        const ssize_t written = ::write(descriptor.number(), contents.data(), contents.size());
-        if (written < 0 && errno != EINTR) {
-            return lastError();
-        }
-        contents.remove_prefix(static_cast<std::size_t>(std::max<ssize_t>(written, 0)));
-    }
-    return ::fsync(descriptor.number()) == 0 && descriptor.close() ? std::error_code() : lastError();
+    return error ? error : descriptor.close();
 }
 
 std::error_code syncFolder(const fs::path& folder) {
-    const Descriptor descriptor(folder, O_RDONLY | O_DIRECTORY);
-    return descriptor.isOpen() && ::fsync(descriptor.number()) == 0 ? std::error_code() : lastError();
+    return Descriptor(folder, O_RDONLY | O_DIRECTORY).sync();
 }
 
 /// A new folder is only safe from a power failure once the folder above it has been synced.
@@ -69,10 +44,15 @@ std::error_code createDurably(const fs::path& folder) {
 
 }  // namespace
 
+bool isThere(const fs::path& path) {
+    std::error_code unreadable;
+    return fs::exists(path, unreadable);
+}
+
 std::optional<std::string> readFile(const fs::path& file) {
     const Descriptor descriptor(file, O_RDONLY | O_NONBLOCK);
     struct stat status {};
-    if (!descriptor.isOpen() || ::fstat(descriptor.number(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(descriptor.number(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     std::string contents;

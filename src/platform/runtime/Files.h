@@ -12,7 +12,10 @@
 
 namespace platform {
 
-// These four work on the disk as it is, on any thread.
+// These functions work on the disk as it is, on any thread.
+
+/// Whether a file or folder of that name can be seen. Never throws.
+bool isThere(const std::filesystem::path& path);
 
 /// The whole of a regular file, or none when it is missing or unreadable.
 std::optional<std::string> readFile(const std::filesystem::path& file);

@@ -14,31 +14,37 @@ struct DamagedStores {
     std::vector<std::filesystem::path> reported;
 };
 
+nlohmann::json valuesOf(const std::filesystem::path& file, const std::optional<std::string>& text) {
+    auto values = parseJson(text.value_or("{}"));
+    if (values.is_object()) {
+        return values;
+    }
+    auto& reported = runState<DamagedStores>().reported;
+    if (std::ranges::find(reported, file) == reported.end()) {
+        reported.push_back(file);
+        trace("[object NamedStore] DAMAGED STORE:", file);
+    }
+    return nlohmann::json::object();
+}
+
 }  // namespace
 
 NamedStore::NamedStore(std::string_view name) : _file(documentsFolder() / "stores" / (std::string(name) + ".json")) {}
 
 nlohmann::json NamedStore::get(const std::string& key) const {
-    return load()[key];
+    return valuesOf(_file, Files::inst().read(_file))[key];
 }
 
 void NamedStore::set(const std::string& key, const nlohmann::json& value) const {
-    auto values = load();
+    const auto text = Files::inst().read(_file);
+    if (!text && isThere(_file)) {
+        // Writing now would drop the store's other values.
+        trace("[object NamedStore] UNABLE TO READ:", _file);
+        return;
+    }
+    auto values = valuesOf(_file, text);
     values[key] = value;
     Files::inst().writeAsync(_file, jsonText(values, 4));
-}
-
-nlohmann::json NamedStore::load() const {
-    auto values = parseJson(Files::inst().read(_file).value_or("{}"));
-    if (values.is_object()) {
-        return values;
-    }
-    auto& reported = runState<DamagedStores>().reported;
-    if (std::ranges::find(reported, _file) == reported.end()) {
-        reported.push_back(_file);
-        trace("[object NamedStore] DAMAGED STORE:", _file);
-    }
-    return nlohmann::json::object();
 }
 
 }  // namespace platform

@@ -19,8 +19,6 @@ public:
     void set(const std::string& key, const nlohmann::json& value) const;
 
 private:
-    nlohmann::json load() const;
-
     std::filesystem::path _file;
 };
 

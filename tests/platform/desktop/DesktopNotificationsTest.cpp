@@ -3,12 +3,11 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/Files.h"
-#include "platform/runtime/Text.h"
+#include "support/Process.h"
 #include "support/RunCommand.h"
 #include "support/TestRun.h"
 
@@ -25,28 +24,24 @@ test::CommandResult shell(const std::string& command) {
     return test::runCommand({"sh", "-c", "exec 2>&1; " + command});
 }
 
-/// A display, a session bus and dunst, all of which end when their input closes, and so with the test.
+/// A display, a session bus and dunst, which end with the test.
 class NotificationDaemon {
 public:
     NotificationDaemon() {
         test::putFile(_folder / "dunstrc", "[global]\nmarkup = full\nstack_duplicates = false\n");
-        test::putFile(_folder / "session.sh", R"(
-            dunst -config dunstrc & daemon=$!
+        _session.emplace(_display.on({"dbus-run-session", "--", "sh", "-c", R"(
+            dunst -config "$0" &
             gdbus wait --session --timeout 30 org.freedesktop.Notifications
-            echo "$DBUS_SESSION_BUS_ADDRESS" > address
-            read -r end
-            kill $daemon)");
-        shell(fmt::format("cd '{}' && mkfifo display address", _folder.path().string()));
-        _session.reset(::popen(fmt::format(R"(cd '{}'; exec > log 2>&1
-            Xvfb -displayfd 3 -nolisten tcp 3> display & server=$!
-            read -r number < display
-            DISPLAY=:$number WAYLAND_DISPLAY= dbus-run-session -- sh session.sh
-            kill $server)",
-                                           _folder.path().string())
-                                   .c_str(),
-                               "we"));
-        const std::string address = shell(fmt::format("timeout 60 cat '{}'", (_folder / "address").string())).output;
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", std::string(trimmed(address)).c_str(), 1);
+            echo "$DBUS_SESSION_BUS_ADDRESS"
+            wait)",
+                                      _folder / "dunstrc"}));
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", _session->awaitLine("unix:").value().c_str(), 1);
+    }
+
+    /// dunst ends with its display, and then the session takes its bus away.
+    ~NotificationDaemon() {
+        _display.stop();
+        _session->wait();
     }
 
     /// "title|body" of all that was shown since the last call, oldest first.
@@ -64,7 +59,8 @@ public:
 
 private:
     test::TempFolder _folder;
-    std::unique_ptr<FILE, int (*)(FILE*)> _session{nullptr, ::pclose};
+    test::VirtualDisplay _display;
+    std::optional<test::Process> _session;
     std::ptrdiff_t _taken = 0;
 };
 

@@ -22,7 +22,7 @@ protected:
 
     void unpackBytes(const std::string& archive, const std::stop_token& stop = {}) const {
         test::putFile(_archives / "pack.zip", archive);
-        unpack(_archives / "pack.zip", _root, {.reservedNames = {"config.xml", "data"}, .freeBytes = 100'000}, stop);
+        unpack({_archives / "pack.zip"}, _root, {.reservedNames = {"config.xml", "data"}, .freeBytes = 100'000}, stop);
     }
 
     test::TempFolder _archives;
@@ -34,7 +34,7 @@ TEST_F(PackTest, ReplacesAndAddsFilesAndKeepsTheRest) {
     test::FolderContents expected = test::contentsOf(_root);
     expected["global/old.png"] = "new";
     expected.insert({{"global/data", "/"}, {"global/data/config.xml", "nested"}, {"global/..empty", ""}});
-    test::putFile(_root / ".staged-pack.zip/0", "left by a kill");
+    test::putFile(_root / ".staged/0", "left by a kill");
 
     unpackBytes(zipOf({{"global/", "", S_IFDIR},
                        {"global/old.png", "new"},
@@ -54,7 +54,7 @@ TEST_F(PackTest, OneBadEntryRefusesTheWholePack) {
         {"./CONFIG.XML", "x"},
         {"data/scores.json", "x"},
         {".//data/new.json", "x"},
-        {".staged-pack.zip/0", "x"},
+        {".staged/0", "x"},
         {"global/link", "/etc/passwd", S_IFLNK | 0777},
         {.name = "global/damaged", .content = "x", .badChecksum = true},
         {.name = "global/huge", .content = "x", .claimedSize = 100'001},

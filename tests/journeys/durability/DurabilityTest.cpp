@@ -1,0 +1,237 @@
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "assets/AssetUpdater.h"
+#include "journeys/durability/FileOperations.h"
+#include "journeys/game/GameJourney.h"
+#include "support/FolderContents.h"
+#include "support/WebServer.h"
+#include "support/ZipBuilder.h"
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int EPISODE = GameJourney::TABLE_EPISODE;
+const std::string PROGRESS = "QuagmarshAssets/data/episode_data_56.json";
+const std::string SCORES = "QuagmarshAssets/data/globalscores.json";
+const std::string PROPERTIES = "stores/properties.json";
+
+/// One episode that is played again here, and another that is not.
+constexpr std::string_view FINISHED =
+    R"({"episode_56":{"rounds":[],"totalYearSpheres":0,"wonPrize":true},
+        "episode_76":{"rounds":[],"totalYearSpheres":3,"wonPrize":true}})";
+
+/// Pictures and films are left out: they are large, and nothing here touches them. So are the statistics, which
+/// gather with the time that passes.
+FolderContents diskOf(const fs::path& documents) {
+    FolderContents disk = contentsOf(documents, {".png", ".atf", ".mp4"});
+    std::erase_if(disk, [](const auto& entry) { return entry.first.starts_with("measurements"); });
+    return disk;
+}
+
+void restore(const fs::path& documents, const FolderContents& wanted) {
+    const FolderContents found = diskOf(documents);
+    for (const auto& [name, contents] : found) {
+        if (!wanted.contains(name)) {
+            fs::remove_all(documents / name);
+        }
+    }
+    for (const auto& [name, contents] : wanted) {
+        if (contents == FOLDER) {
+            fs::create_directories(documents / name);
+        } else if (!found.contains(name) || found.at(name) != contents) {
+            putFile(documents / name, contents);
+        }
+    }
+}
+
+std::optional<std::string> fileOf(const FolderContents& disk, const std::string& name) {
+    const auto found = disk.find(name);
+    return found == disk.end() ? std::nullopt : std::optional(found->second);
+}
+
+/// The app never reads these: what is written on its way to its place, and downloads.
+bool isScratch(const std::string& name) {
+    return name.ends_with(".tmp") || name.ends_with(".zip") || name.find("/.staged") != std::string::npos;
+}
+
+/// Has every file operation of an action fail in turn, and has the app killed before each in turn.
+///
+/// A kill leaves the disk as it is at that moment, so one undisturbed pass that records the disk before each
+/// operation gives what every kill would leave, and spares a launch for each.
+class DurabilityTest : public testing::Test {
+protected:
+    struct Action {
+        /// Brings the running app back to where the action starts. The disk is put back afterwards.
+        std::function<void()> prepare;
+        std::function<void()> perform;
+        /// What must hold for the disk besides that each file is the old one or the new one.
+        std::function<void(const FolderContents&, bool killed)> check;
+    };
+
+    DurabilityTest() { putFile(_game.scoreFile(), FINISHED); }
+
+    void disturbEveryOperation(const Action& action) {
+        action.prepare();
+        _before = settledDisk();
+        std::vector<std::pair<std::string, FolderContents>> kills;
+        perform(action, [&](const std::string& operation) {
+            kills.emplace_back(operation, diskOf(_game.documents()));
+            return true;
+        });
+        _after = settledDisk();
+        ASSERT_TRUE(_before != _after);
+        ASSERT_THAT(kills, testing::Contains(testing::Key(testing::StartsWith("rename"))));
+
+        for (const auto& [operation, disk] : kills) {
+            inspect("killed before " + operation, disk, action, true);
+        }
+        // An action may take other paths after a failure, so the count goes on until nothing is left to fail.
+        for (int victim = 0; failOperation(victim, action); ++victim) {
+        }
+        for (const auto& [disk, cause] : _outcomes) {
+            expectLaunch(disk, cause);
+        }
+    }
+
+    bool isNew(const FolderContents& disk, const std::string& name) const {
+        return fileOf(disk, name) == fileOf(_after, name);
+    }
+
+    WebServer _server;
+    GameJourney _game;
+
+private:
+    FolderContents settledDisk() {
+        platform::Files::inst().flush();
+        return diskOf(_game.documents());
+    }
+
+    void perform(const Action& action, FileOperations::Judge judge) {
+        const FileOperations watched(_game.documents(), std::move(judge));
+        action.perform();
+        platform::Files::inst().flush();
+    }
+
+    /// False when the action has fewer operations.
+    bool failOperation(int victim, const Action& action) {
+        action.prepare();
+        platform::Files::inst().flush();
+        restore(_game.documents(), _before);
+        std::optional<std::string> failed;
+        perform(action, [&, count = 0](const std::string& operation) mutable {
+            if (count++ != victim) {
+                return true;
+            }
+            failed = operation;
+            return false;
+        });
+        if (failed) {
+            inspect("failed " + *failed, settledDisk(), action, false);
+        }
+        return failed.has_value();
+    }
+
+    void inspect(const std::string& cause, const FolderContents& disk, const Action& action, bool killed) {
+        SCOPED_TRACE(cause);
+        std::set<std::string> names;
+        for (const FolderContents* contents : {&disk, &std::as_const(_before), &std::as_const(_after)}) {
+            for (const auto& entry : *contents) {
+                names.insert(entry.first);
+            }
+        }
+        for (const std::string& name : names) {
+            EXPECT_TRUE(isScratch(name) || isNew(disk, name) || fileOf(disk, name) == fileOf(_before, name))
+                << name << " is neither the old one nor the new one";
+        }
+        action.check(disk, killed);
+        _outcomes.emplace(disk, cause);
+    }
+
+    void expectLaunch(const FolderContents& disk, const std::string& cause) {
+        SCOPED_TRACE("the launch after: " + cause);
+        _game.kill();
+        restore(_game.documents(), disk);
+        _game.run("until 5 SHOW NEW SCREEN: home");
+        EXPECT_EQ(_game.count("SAVE INSTALL VERSION"), 0) << "the content was installed again";
+        EXPECT_EQ(_game.summary(56)["wonPrize"], true);
+        EXPECT_EQ(_game.summary(76)["totalYearSpheres"], 3);
+    }
+
+    FolderContents _before;
+    FolderContents _after;
+    /// Each different disk that was left, and the first thing that left it.
+    std::map<FolderContents, std::string> _outcomes;
+};
+
+TEST_F(DurabilityTest, AnAnswer) {
+    _game.join(EPISODE);
+    _game.answer(1, "c");
+    _game.reach("playeranswer", 1);
+    // The game heeds no state for a few seconds after a jump, so each jump lands well ahead of its state.
+    const auto askTheNext = [this] {
+        _game.hear(EPISODE, 78);
+        _game.reach("multiplechoicemc", 2);
+    };
+    const auto answer = [this] {
+        _game.run("tap game_question_btn_label_a");
+        _game.reach("playeranswer", 2);
+    };
+    disturbEveryOperation({askTheNext, answer, [](const FolderContents&, bool) {}});
+}
+
+TEST_F(DurabilityTest, ACompletion) {
+    _game.letViewerLose(EPISODE);
+    _game.join(EPISODE);
+    const auto playAndSkipToTheResults = [this] {
+        _game.hear(EPISODE, 55);
+        _game.answer(1, "c");
+        _game.reach("playeranswer", 1);
+        _game.hear(EPISODE, 591);
+        _game.reach("yearsphereresultplayer", 4);
+    };
+    const auto finish = [this] { _game.reach("showwinner", 1); };
+    const auto check = [this](const FolderContents& disk, bool killed) {
+        EXPECT_TRUE(isNew(disk, SCORES) || (killed && !isNew(disk, PROGRESS))) << "the episode is lost";
+    };
+    disturbEveryOperation({playAndSkipToTheResults, finish, check});
+}
+
+TEST_F(DurabilityTest, AnUpdate) {
+    const std::string content[] = {"episodes/ep56/events.xml", "episodes/ep57/events.xml", "global/notes.txt"};
+    _server.publish("episodes.zip", zipOf({{content[0], "<events/>"}, {content[1], "<events/>"}}));
+    _server.publish("global.zip", zipOf({{content[2], "new"}}));
+    _server.publish("config.xml", fmt::format(R"(<xml><download>
+            <episode><url>{}</url><timestamp>2026-11-30 09:00:00</timestamp></episode><global><url>{}</url></global>
+        </download></xml>)",
+                                              _server.url("/episodes.zip"), _server.url("/global.zip")));
+    _game.exit();
+    _game.setup().settings["configUrl"] = _server.url("/config.xml");
+    _game.run("until 5 SHOW NEW SCREEN: home \n wait 3");
+    _game.setup().settings.clear();
+
+    const auto dismissNotices = [this] {
+        while (_game.shows("alert_close_cord")) {
+            _game.run("drag alert_close_cord 0 120 \n wait 4");
+        }
+    };
+    const auto update = [this] {
+        qm::AssetUpdater::inst().update(true);
+        _game.run("wait 5");
+    };
+    const auto check = [&](const FolderContents& disk, bool killed) {
+        const auto installed = std::ranges::count_if(
+            content, [&](const std::string& file) { return isNew(disk, "QuagmarshAssets/" + file); });
+        const bool whole = installed == std::ssize(content);
+        EXPECT_TRUE(whole || !isNew(disk, PROPERTIES)) << "the update will not be offered again";
+        EXPECT_TRUE(whole || killed || installed == 0) << "a failed update has changed the content";
+    };
+    disturbEveryOperation({dismissNotices, update, check});
+}
+
+}  // namespace
+}  // namespace test
