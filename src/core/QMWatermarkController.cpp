@@ -239,6 +239,7 @@ void QMWatermarkController::loadEpisodeXML() {
         QMLogger::log(this, "ADDING EVENT:", id, type, begin, end);
         if (std::isnan(begin) || std::isnan(end)) {
             QMLogger::log(this, "EVENT TIME IS NOT A NUMBER:", id);
+            continue;
         }
         Hub::instance().createEventWithID(id, type, begin, end);
     }

@@ -43,6 +43,15 @@ TEST_F(ScreenGameTest, TheCountdownLastsAsLongAsItsEventAndClosesTheQuestion) {
     EXPECT_EQ(progress(TABLE)[0]["answers"][0]["answer"], "answer_b");
 }
 
+TEST_F(ScreenGameTest, AnEventWhoseTimesDoNotParseIsSkipped) {
+    edit(TABLE, "events.xml", R"(begin="00:00:36:000")", R"(begin="soon")");
+    edit(TABLE, "events.xml", R"(end="00:00:42:000")", R"(end="00:42")");
+    join(TABLE, 30);
+    reach("playerbarstart", 3);
+    EXPECT_EQ(count("EVENT TIME IS NOT A NUMBER"), 2);
+    EXPECT_EQ(count("STATE: playerbarstart ID"), 1);
+}
+
 TEST_F(ScreenGameTest, AStateThatNamesNoRoundOrQuestionRecordsNothing) {
     start();
     for (const char* state : {"category",
