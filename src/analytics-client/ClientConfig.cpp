@@ -35,7 +35,11 @@ bool determineDebugMode(const Config& config) {
     return std::strtol(Helper::valueOf(config, VANTRA_DEBUG).c_str(), nullptr, 10) > 0;
 }
 
-void check(const Config& config, const OptionalText& appName, std::optional<ApplicationType> appType, Context context) {
+bool isValidConfig(const Config& config, const OptionalText& appName, std::optional<ApplicationType> appType,
+                   Context context) {
+    if (!determineDebugMode(config)) {
+        return true;
+    }
     const auto cacheMode = Helper::find(config, VANTRA_CACHE_MODE);
     const auto suffix = Helper::valueOf(config, TKC_HOSTNAME);
 
@@ -50,7 +54,7 @@ void check(const Config& config, const OptionalText& appName, std::optional<Appl
             "'Use TKC' must be true or false. Not valid: ", Helper::find(config, USE_TKC));
     require(suffix.empty() || suffix == TKCHelper::INTERNATIONAL || suffix == TKCHelper::DOMESTIC,
             "TKC_HOSTNAME must be one of .com, .co.uk or null: ", suffix);
-    ComScoreDelegate::validateConfig(config, true);
+    return ComScoreDelegate::validateConfig(config, true);
 }
 
 }  // namespace vantra::ClientConfig

@@ -12,7 +12,8 @@ Config collateConfig(const Config& callers);
 /// "debug" begins with a whole number above 0.
 bool determineDebugMode(const Config& config);
 
-/// Throws `std::invalid_argument` for the first thing that is wrong.
-void check(const Config& config, const OptionalText& appName, std::optional<ApplicationType> appType, Context context);
+/// In debug mode, throws `std::invalid_argument` for the first thing that is wrong. Otherwise anything passes.
+bool isValidConfig(const Config& config, const OptionalText& appName, std::optional<ApplicationType> appType,
+                   Context context);
 
 }  // namespace vantra::ClientConfig

@@ -67,12 +67,11 @@ VantraClient::VantraClient(const OptionalText& appName, std::optional<Applicatio
         if (CookieHelper::hasOptedOut(cookiePolicy)) {
             collated[BARB_ENABLED] = "false";
         }
-        if (_debug) {
-            ClientConfig::check(collated, cleanName, appType, context);
+        if (!ClientConfig::isValidConfig(collated, cleanName, appType, context)) {
+            return;
         }
-
         _consumers = factory.getDelegates({cleanName.value_or(""), appType, counterName, context}, collated);
-        setCacheMode(cacheModeFromString(Helper::find(collated, VANTRA_CACHE_MODE)));
+        setCacheMode(fromString(Helper::find(collated, VANTRA_CACHE_MODE)));
         if (!cookiePolicy.empty()) {
             setCookiePolicy(cookiePolicy);
         }

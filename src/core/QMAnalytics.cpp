@@ -17,13 +17,6 @@ namespace {
 constexpr char SETTINGS_STORE[] = "qmsettings";
 constexpr char SWITCH_KEY[] = "analytics";
 
-struct DeviceInfo {
-    vantra::OptionalText detail;
-    vantra::OptionalText brand;
-    vantra::OptionalText model;
-    vantra::OptionalText os;
-};
-
 /// Only the first of each separator becomes "_": the figures collected so far are filed under these forms.
 vantra::OptionalText cleanString(std::string text) {
     if (text.empty()) {
@@ -41,40 +34,6 @@ vantra::OptionalText cleanString(std::string text) {
         }
     }
     return platform::lowerCase(text);
-}
-
-DeviceInfo getDeviceInfo() {
-    const auto& facts = platform::device().facts();
-    if (facts.manufacturer.find("iOS") == std::string::npos) {
-        return {cleanString(facts.os), cleanString(facts.brand), cleanString(facts.model),
-                cleanString(facts.osVersion)};
-    }
-    auto words = platform::split(facts.os, ' ');  // such as "iPhone OS 8.4 iPad4,1"
-    words.resize(4);
-    return {
-        .detail = cleanString(facts.os), .brand = "ios", .model = cleanString(words[3]), .os = cleanString(words[2])};
-}
-
-vantra::Config createConfig() {
-    using namespace vantra::VantraConfigKeys;
-    return {
-        {VANTRA_DEBUG, "1"},        {VANTRA_TRACE, QMAnalytics::APP_NAME},
-        {COMSCORE_ENABLED, "true"}, {COMSCORE_HOST, vantra::Hosts::measurement()},
-        {BARB_ENABLED, "false"},
-    };
-}
-
-vantra::Labels persistentLabels(const DeviceInfo& device) {
-    return {
-        {"app_version", platform::Application::version()},
-        {"language", "en_gb"},
-        {"app_type", "mobile_app"},
-        {"app_name", "krtv_quagmarsh"},
-        {"device_detail", device.detail.value_or("")},
-        {"device_brand", device.brand.value_or("")},
-        {"device_os", device.os.value_or("")},
-        {"device_model", device.model.value_or("")},
-    };
 }
 
 std::string createEvent(std::string_view page, std::string_view event = {}) {
@@ -110,21 +69,62 @@ QMAnalytics::QMAnalytics() : Singleton("Error: Use QMAnalytics.inst instead of t
 QMAnalytics::~QMAnalytics() = default;
 
 void QMAnalytics::init(const platform::DisplayObject* context) {
-    applySwitch(platform::NamedStore(SETTINGS_STORE).get(SWITCH_KEY) != "0");
-    droppingErrors([&] { ready(context); });
+    _context = context;
+    loadSetting();
+    setConfig();
+    getDeviceInfo();
+    droppingErrors([this] { ready(); });
 }
 
-void QMAnalytics::ready(const platform::DisplayObject* context) {
-    const auto device = getDeviceInfo();
-    QMLogger::log(this, "DEVICE DETAIL:", device.detail);
-    QMLogger::log(this, "DEVICE MAKE:", device.brand);
-    QMLogger::log(this, "DEVICE MODEL:", device.model);
-    QMLogger::log(this, "DEVICE OS:", device.os);
+void QMAnalytics::setConfig() {
+    using namespace vantra::VantraConfigKeys;
+    _config = {
+        {VANTRA_DEBUG, "1"},        {VANTRA_TRACE, APP_NAME},
+        {COMSCORE_ENABLED, "true"}, {COMSCORE_HOST, vantra::Hosts::measurement()},
+        {BARB_ENABLED, "false"},
+    };
+}
+
+void QMAnalytics::getDeviceInfo() {
+    const auto& facts = platform::device().facts();
+    _deviceDetail = cleanString(facts.os);
+    if (facts.manufacturer.find("iOS") == std::string::npos) {
+        _deviceBrand = cleanString(facts.brand);
+        _deviceModel = cleanString(facts.model);
+        _deviceOS = cleanString(facts.osVersion);
+        return;
+    }
+    auto words = platform::split(facts.os, ' ');  // such as "iPhone OS 8.4 iPad4,1"
+    words.resize(4);
+    _deviceBrand = "ios";
+    _deviceOS = cleanString(words[2]);
+    _deviceModel = cleanString(words[3]);
+}
+
+void QMAnalytics::ready() {
+    QMLogger::log(this, "DEVICE DETAIL:", _deviceDetail);
+    QMLogger::log(this, "DEVICE MAKE:", _deviceBrand);
+    QMLogger::log(this, "DEVICE MODEL:", _deviceModel);
+    QMLogger::log(this, "DEVICE OS:", _deviceOS);
 
     _vantra = std::make_unique<vantra::VantraClient>(APP_NAME, vantra::ApplicationType::MOBILE_APP,
-                                                     createEvent(PAGE_LAUNCH), context, createConfig());
-    _vantra->addLabels(persistentLabels(device));
+                                                     createEvent(PAGE_LAUNCH), _context, _config);
+    setPersistantLabels();
     _vantra->appForegrounded();
+}
+
+void QMAnalytics::setPersistantLabels() {
+    // The client drops a label whose value is empty.
+    _vantra->addLabels({
+        {"app_version", platform::Application::version()},
+        {"language", "en_gb"},
+        {"app_type", "mobile_app"},
+        {"app_name", "krtv_quagmarsh"},
+        {"device_detail", _deviceDetail.value_or("")},
+        {"device_brand", _deviceBrand.value_or("")},
+        {"device_os", _deviceOS.value_or("")},
+        {"device_model", _deviceModel.value_or("")},
+    });
 }
 
 void QMAnalytics::logEvent(std::optional<std::string_view> page, std::string_view event, const Labels& labels) {
@@ -161,8 +161,16 @@ void QMAnalytics::appBackgrounded() {
 }
 
 void QMAnalytics::setIsActive(bool active) {
-    platform::NamedStore(SETTINGS_STORE).set(SWITCH_KEY, active ? "1" : "0");
     applySwitch(active);
+    saveSetting();
+}
+
+void QMAnalytics::loadSetting() {
+    applySwitch(platform::NamedStore(SETTINGS_STORE).get(SWITCH_KEY) != "0");
+}
+
+void QMAnalytics::saveSetting() const {
+    platform::NamedStore(SETTINGS_STORE).set(SWITCH_KEY, _active ? "1" : "0");
 }
 
 void QMAnalytics::applySwitch(bool active) {

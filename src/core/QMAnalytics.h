@@ -5,12 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "analytics-client/Types.h"
 #include "platform/runtime/Run.h"
 #include "platform/runtime/Trace.h"
-
-namespace platform {
-class DisplayObject;
-}
 
 namespace vantra {
 class VantraClient;
@@ -94,10 +91,21 @@ public:
     void setIsActive(bool active);
 
 private:
+    void loadSetting();
+    void saveSetting() const;
     void applySwitch(bool active);
-    void ready(const platform::DisplayObject* context);
+    void setConfig();
+    void getDeviceInfo();
+    void ready();
+    void setPersistantLabels();
 
     std::unique_ptr<vantra::VantraClient> _vantra;
+    vantra::Config _config;
+    vantra::Context _context = nullptr;
+    vantra::OptionalText _deviceDetail;
+    vantra::OptionalText _deviceBrand;
+    vantra::OptionalText _deviceModel;
+    vantra::OptionalText _deviceOS;
     bool _active = true;
 };
 

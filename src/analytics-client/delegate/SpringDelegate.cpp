@@ -32,7 +32,7 @@ bool SpringDelegate::validateConfig(const Config& config) {
 
 SpringDelegate::SpringDelegate(std::unique_ptr<SpringStreamsWrapper> sensor, const Config& config, bool debug)
     : _debug(debug),
-      _androidSecureId(Helper::find(config, BARB_ANDROID_SECURE_ID)),
+      _android_secure_id(Helper::find(config, BARB_ANDROID_SECURE_ID)),
       _traceId(Helper::valueOf(config, VANTRA_TRACE)),
       _sensor(std::move(sensor)) {}
 
@@ -59,23 +59,23 @@ OptionalText SpringDelegate::streamType() const {
 
 Dictionary SpringDelegate::getAttributes() const {
     using enum MediaIdType;
-    Dictionary attributes;
-    if (_androidSecureId) {
-        attributes[BARB_ANDROID_SECURE_ID] = *_androidSecureId;
+    Dictionary attribs;
+    if (_android_secure_id) {
+        attribs[BARB_ANDROID_SECURE_ID] = *_android_secure_id;
     }
     if (!_traceId.empty()) {
-        attributes[TRACE] = _traceId;
+        attribs[TRACE] = _traceId;
     }
     if (!_media) {
-        return attributes;
+        return attribs;
     }
     if (const auto type = streamType()) {
-        attributes[SPRING_STREAM_TYPE_KEY] = *type;
+        attribs[SPRING_STREAM_TYPE_KEY] = *type;
     }
     if (const auto* id = _media->firstValidId({VERSION, EPISODE, CLIP, VPID, SERVICE}); id && !_media->isLive()) {
-        attributes[SPRING_CONTENT_ID_KEY] = *id->getValue();
+        attribs[SPRING_CONTENT_ID_KEY] = *id->getValue();
     }
-    return attributes;
+    return attribs;
 }
 
 std::chrono::seconds SpringDelegate::position() const {

@@ -86,7 +86,7 @@ private:
     void closeStream();
 
     bool _debug;
-    OptionalText _androidSecureId;
+    OptionalText _android_secure_id;
     std::string _traceId;
     SpringMeta _meta;
     std::optional<VantraCacheMode> _cacheMode;

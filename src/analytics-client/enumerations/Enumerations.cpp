@@ -72,7 +72,7 @@ std::optional<VantraCacheMode> findCacheMode(std::string_view text) {
     return std::nullopt;
 }
 
-VantraCacheMode cacheModeFromString(const std::optional<std::string>& text) {
+VantraCacheMode fromString(const std::optional<std::string>& text) {
     if (!text) {
         throw std::runtime_error("Cannot map null to Enum type.");
     }

@@ -68,6 +68,6 @@ std::string getCSString(WindowState state);
 std::optional<VantraCacheMode> findCacheMode(std::string_view text);
 
 /// As `findCacheMode`, but throws `std::runtime_error` where that finds none.
-VantraCacheMode cacheModeFromString(const std::optional<std::string>& text);
+VantraCacheMode fromString(const std::optional<std::string>& text);
 
 }  // namespace vantra

@@ -48,6 +48,10 @@ std::string Schedule::protocol() {
     return platform::PageBridge::protocolOrHttp();
 }
 
+HttpClient& Schedule::httpClient() {
+    return platform::runState<Shared>().httpClient;
+}
+
 Schedule::Schedule(const Media& media, LiveInterface& liveInterface) {
     fetchData(media, liveInterface);
 }
@@ -66,8 +70,8 @@ void Schedule::fetchData(const Media& media, LiveInterface& liveInterface) {
     const auto onError = [listing = _listing, &liveInterface](platform::Event& event) {
         listing->onError(event.type(), liveInterface);
     };
-    platform::runState<Shared>()
-        .httpClient.setUrl(protocol() + "//" + host + "/schedules")
+    httpClient()
+        .setUrl(protocol() + "//" + host + "/schedules")
         .addQueryParameter(name, value)
         .addListener(URLLoaderDeluxe::COMPLETE, onComplete)
         .addListener(URLLoaderDeluxe::HTTP_STATUS, onHttpStatus)

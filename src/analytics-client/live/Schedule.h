@@ -7,6 +7,8 @@
 
 namespace vantra {
 
+class HttpClient;
+
 /// The broadcasts around a live stream, fetched once from the broadcaster's schedule service.
 ///
 /// The request belongs to the live interface, not to the schedule: its outcome is still reported after the schedule has
@@ -17,6 +19,8 @@ public:
     static std::string pvsHost();
     static void setPvsHost(std::string host);
     static std::string protocol();
+    /// Sends every schedule request of the run, and keeps its time-out from one to the next.
+    static HttpClient& httpClient();
 
     /// Sends the request. Throws when the record has no service id, version id or VPID to ask about.
     Schedule(const Media& media, LiveInterface& liveInterface);

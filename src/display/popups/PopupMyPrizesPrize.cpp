@@ -32,13 +32,14 @@ void PopupMyPrizesPrize::create() {
     prize->scaleToWidth(300);
     prize->setY(-70);
 
-    const auto txStrip = addCentered(*this, texture("alert_tx_bg"), {0, 157});
-    addLine(transmissionText(_prize.id), {0, 173}, txStrip->width() - 80, 24, 15, BLACK);
+    const auto txBG = addCentered(*this, texture("alert_tx_bg"), {0, 157});
+    const std::string txDate = transmissionText(_prize.id);
+    addLine(txDate, {0, 173}, txBG->width() - 80, 24, 15, BLACK);
 
-    const auto titleStrip = addCentered(*this, texture("alert_episode_title_bg"), {0, 72});
-    titleStrip->setWidth(350);
-    addLine(fmt::format("Series {} Show {}", _prize.season, _prize.episode), {0, 74}, titleStrip->width() - 20,
-            titleStrip->height(), 30, WHITE);
+    const auto titleBG = addCentered(*this, texture("alert_episode_title_bg"), {0, 72});
+    titleBG->setWidth(350);
+    addLine(fmt::format("Series {} Show {}", _prize.season, _prize.episode), {0, 74}, titleBG->width() - 20,
+            titleBG->height(), 30, WHITE);
 
     addCentered(*this, texture(_hasPrize ? "alert_text_winner" : "alert_text_still_to_win"), {0, 125});
     createCord();

@@ -95,6 +95,13 @@ TEST_F(LiveBrokerTest, APlayAfterAPauseWaitsUntilTheProgrammeOnAirIsKnown) {
 
 TEST_F(LiveBrokerTest, ReportsEachFailureOfTheScheduleService) {
     const auto reply = [&](const char* body) { return [this, body] { scheduleService.publish("schedules", body); }; };
+    const auto neverAnswer = [this] {
+        scheduleService.start();
+        scheduleService.stall();
+        // The scripted clock keeps to real time while a request is under way, so the wait is cut short.
+        EXPECT_EQ(Schedule::httpClient().timeout(), 10s);
+        Schedule::httpClient().setTimeout(50ms);
+    };
     const struct {
         std::function<void()> arrange;
         const char* error;
@@ -108,8 +115,8 @@ TEST_F(LiveBrokerTest, ReportsEachFailureOfTheScheduleService) {
                    "version": {}, "episode": {}}]})"),
          "json"},
         {[&] { scheduleService.restart("return 302 " + scheduleService.secureUrl() + ";"); }, "security"},
-        {[&] { scheduleService.stall(); }, "timeout"},
         {[&] { scheduleService.stop(); }, "status_code", "0"},
+        {neverAnswer, "timeout"},
     };
     for (const auto& each : cases) {
         each.arrange();

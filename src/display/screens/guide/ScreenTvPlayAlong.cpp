@@ -1,5 +1,7 @@
 #include "display/screens/guide/ScreenTvPlayAlong.h"
 
+#include <algorithm>
+
 #include "core/QMAnalytics.h"
 #include "core/QMGlobals.h"
 #include "core/QMLogger.h"
@@ -38,15 +40,17 @@ void ScreenTvPlayAlong::loadAssets() {
 void ScreenTvPlayAlong::init() {
     QMLogger::log(this, "INIT");
     const pugi::xml_node copy = QMGlobals::COPY().child("whereToWatch");
+    const auto stateTVGuide = make<TvPlayAlongStateTVGuide>(*_assets);
+    const auto stateKRTV = make<TvPlayAlongStateKRTV>(*_assets, copy.child("krtv"));
+    const auto stateVodlark = make<TvPlayAlongStateVodlark>(*_assets, copy.child("vodlark"));
+    const auto stateCatchUp = make<TvPlayAlongStateCatchUp>(*_assets, copy.child("catchup"));
     _tabs = {
-        {createTabButton("guide", "tv_play_along_label_guide", -343.5), make<TvPlayAlongStateTVGuide>(*_assets)},
-        {createTabButton("krtv", "tv_play_along_label_krtv", -114.5),
-         make<TvPlayAlongStateKRTV>(*_assets, copy.child("krtv"))},
-        {createTabButton("vodlark", "tv_play_along_label_vodlark", 114.5),
-         make<TvPlayAlongStateVodlark>(*_assets, copy.child("vodlark"))},
-        {createTabButton("catchup", "tv_play_along_label_catch_up", 343.5),
-         make<TvPlayAlongStateCatchUp>(*_assets, copy.child("catchup"))},
+        {"state_guide", createTabButton("guide", "tv_play_along_label_guide", -343.5), stateTVGuide},
+        {"state_krtv", createTabButton("krtv", "tv_play_along_label_krtv", -114.5), stateKRTV},
+        {"state_vodlark", createTabButton("vodlark", "tv_play_along_label_vodlark", 114.5), stateVodlark},
+        {"state_catchup", createTabButton("catchup", "tv_play_along_label_catch_up", 343.5), stateCatchUp},
     };
+    _currentState = _tabs.front().state;
     _menu = make<Sprite>();
     _menuBg = makeImage("tv_play_along_menu_bg");
     standOnBottomEdge(*_menuBg, QMScreenRes::SCREEN_CENTER_X());
@@ -77,21 +81,21 @@ void ScreenTvPlayAlong::addChildren() {
 }
 
 void ScreenTvPlayAlong::addListeners() {
-    for (std::size_t index = 0; index < _tabs.size(); ++index) {
-        untilLeave(listen(*_tabs[index].button, Event::TRIGGERED, [this, index] { onTab(index); }));
+    for (const Tab& tab : _tabs) {
+        untilLeave(listen(*tab.button, Event::TRIGGERED, [this, &tab] { onTab(tab); }));
     }
 }
 
 void ScreenTvPlayAlong::show() {
     QMUI::inst().show();
-    _tabs.at(_currentTab).panel->show();
+    currentPanel().show();
     _menu->setY(MENU_DROP);
     tween(_menu).y(0).over(MENU_TIME).ease(Ease::cubicOut);
     QMAnalytics::inst().logEvent(QMAnalytics::PAGE_TV_PLAY_ALONG);
 }
 
 Seconds ScreenTvPlayAlong::hide() {
-    _tabs.at(_currentTab).panel->hide();
+    currentPanel().hide();
     tween(_menu).y(MENU_DROP).over(MENU_TIME).ease(Ease::cubicOut);
     return MENU_TIME;
 }
@@ -104,14 +108,17 @@ void ScreenTvPlayAlong::destroy() {
     _btnBG.reset();
 }
 
-void ScreenTvPlayAlong::onTab(std::size_t index) {
-    const Tab& tab = _tabs.at(index);
+TvPlayAlongPanel& ScreenTvPlayAlong::currentPanel() const {
+    return *std::ranges::find(_tabs, _currentState, &Tab::state)->panel;
+}
+
+void ScreenTvPlayAlong::onTab(const Tab& tab) {
     QMLogger::log(this, "BTN TRIGGERED:", tab.button->name());
     QMSound::inst().playSFX(QMSound::SFX_BTN_TV_PLAY_ALONG);
     _btnBG->setX(tab.button->x());
-    if (index != _currentTab) {
-        _tabs.at(_currentTab).panel->hide();
-        _currentTab = index;
+    if (tab.state != _currentState) {
+        currentPanel().hide();
+        _currentState = tab.state;
         tab.panel->show();
     }
 }

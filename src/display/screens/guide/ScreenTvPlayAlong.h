@@ -24,20 +24,23 @@ protected:
 
 private:
     struct Tab {
+        std::string_view state;
         Ref<Button> button;
         Ref<TvPlayAlongPanel> panel;
     };
 
     /// `offset` is from the screen's centre to the tab's.
     Ref<Button> createTabButton(std::string_view name, std::string_view label, double offset) const;
-    void onTab(std::size_t index);
+    void onTab(const Tab& tab);
+    TvPlayAlongPanel& currentPanel() const;
 
     Ref<Sprite> _menu;
     Ref<Image> _menuBg;
     /// The highlight behind the current tab.
     Ref<Image> _btnBG;
     std::vector<Tab> _tabs;
-    std::size_t _currentTab = 0;
+    /// The `state` of one of the tabs.
+    std::string_view _currentState;
 };
 
 }  // namespace qm

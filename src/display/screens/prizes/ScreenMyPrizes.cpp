@@ -118,7 +118,7 @@ void ScreenMyPrizes::show() {
     }
     if (const int season = _wonEpisode ? _wonEpisode->seasonNumber() : 0; isSeason(season)) {
         openSeason(season, _rawState == STATE_YEAR_SPHERE ? Tab::yearSpheres : Tab::tvPrizes);
-        untilLeave(after(ENTRY_DELAY, [this, season] { showNextTimePopup(season); }));
+        untilLeave(after(ENTRY_DELAY, [this, season] { ShowNextTimePopup(season); }));
     } else {
         _seasonSelect->show();
     }
@@ -179,7 +179,7 @@ void ScreenMyPrizes::showTab(Tab tab) {
     }
 }
 
-void ScreenMyPrizes::showNextTimePopup(int season) {
+void ScreenMyPrizes::ShowNextTimePopup(int season) {
     QMScreenManager::inst().showPopup<PopupNotificationNextTime>({}, season);
 }
 

@@ -46,7 +46,7 @@ private:
 
     void openSeason(int season, Tab tab);
     void showTab(Tab tab);
-    void showNextTimePopup(int season);
+    void ShowNextTimePopup(int season);
 
     void onSeasonSelectedTriggered(int season);
     void onBackBtnTriggered();
