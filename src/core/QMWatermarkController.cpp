@@ -254,7 +254,7 @@ double QMWatermarkController::timeOffset(pugi::xml_node events) const {
     }
     QMLogger::log(this, "EPISODE TIME OFFSET:", element.child_value());
     const double offset = lv::readNumber(element.child_value());
-    if (std::isnan(offset)) {
+    if (!std::isfinite(offset)) {
         QMLogger::log(this, "TIME OFFSET IS NOT A NUMBER, USING:", TIME_OFFSET);
         return TIME_OFFSET;
     }

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <sstream>
@@ -82,10 +83,23 @@ TEST_F(MarkTest, RefusesWhatItCannotMark) {
     expectRefusal("0", "from 1 to 1023");
     expectRefusal("1024", "from 1 to 1023");
     expectRefusal("1.5", "not an episode id");
+    ASSERT_EQ(mark({"embed", "--episode", "7", input, input}).status, 0);
+    expectRefusal("56", "already carries the mark of episode 7");
+    // A tone under the mark's band hides nothing in it.
+    synthesise({"-r", "16000", "-b", "16"}, {"synth", "8", "sine", "440", "vol", "0.5"});
+    expectRefusal("56", "cannot hear the mark");
     synthesise({"-r", "16000", "-b", "16"}, {"trim", "0", "2"});
     expectRefusal("56", "cannot hear the mark");
     synthesise({"-r", "1000", "-b", "8"}, {"trim", "0", "47:00"});
     expectRefusal("56", "longer than");
+}
+
+TEST_F(MarkTest, NeitherReplacesAPipeNorMakesAFolder) {
+    synthesise({"-r", "16000", "-b", "16"}, {"synth", "2", "pinknoise"});
+    ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
+    EXPECT_EQ(mark({"embed", "--episode", "56", input, output}).status, 2);
+    EXPECT_TRUE(std::filesystem::is_fifo(output));
+    EXPECT_EQ(mark({"embed", "--episode", "56", input, folder / "mistyped/out.wav"}).status, 2);
 }
 
 }  // namespace

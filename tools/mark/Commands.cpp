@@ -19,6 +19,11 @@ namespace {
 
 using namespace platform;
 
+/// The clicks with which a sound begins and ends can carry a fix each, even where the rest carries nothing.
+constexpr int CONVINCING_FIXES = 3;
+/// A short soundtrack has time for fewer.
+constexpr std::size_t SAMPLES_PER_FIX = 5 * mark::RATE / 2;
+
 /// A file's sound as one channel at the mark's rate, and its length at its own.
 struct Host {
     std::vector<float> samples;
@@ -67,11 +72,15 @@ private:
 /// The app's detector, hearing a file's sound in place of a microphone.
 class FileListener {
 public:
-    FileListener(const SoundFile& file, ProgrammeClock::Raise raise)
+    explicit FileListener(
+        const SoundFile& file, ProgrammeClock::Raise raise = [](const auto&, const auto&) {})
         : _channels(file.channels()), _resampler(file.rate(), mark::INPUT_RATE), _clock(std::move(raise)) {
         _clock.setTimeOffset(-mark::START_SECONDS);
     }
 
+    /// The episode heard last; 0 before the first.
+    int episode() const { return _episode; }
+    int fixes() const { return _fixes; }
     double position() const { return static_cast<double>(_heard) / mark::INPUT_RATE; }
 
     void hear(std::span<const float> interleaved) { push(_resampler.convert(mixToMono(interleaved, _channels))); }
@@ -87,6 +96,8 @@ private:
             _heard += count;
             _clock.advanceTo(position());
             if (fix) {
+                _episode = fix->episode;
+                ++_fixes;
                 _clock.hear(*fix, position());
             }
         }
@@ -97,7 +108,35 @@ private:
     mark::Receiver _receiver;
     ProgrammeClock _clock;
     std::size_t _heard = 0;
+    int _episode = 0;
+    int _fixes = 0;
 };
+
+/// Writing replaces whatever has the name, which must not happen to a device or a pipe, and would make a mistyped
+/// folder.
+void checkOutput(const std::filesystem::path& output) {
+    if (std::filesystem::exists(output) && !std::filesystem::is_regular_file(output)) {
+        throw std::runtime_error(fmt::format("cannot write {}: it is not an ordinary file", output.string()));
+    }
+    if (!std::filesystem::is_directory(std::filesystem::absolute(output).parent_path())) {
+        throw std::runtime_error(fmt::format("cannot write {}: there is no such folder", output.string()));
+    }
+}
+
+/// Of two marks in one soundtrack the app would follow now one, now the other. Only the opening is searched, since
+/// searching a whole programme takes many times as long as marking it.
+void checkUnmarked(const std::filesystem::path& input) {
+    constexpr double OPENING_SECONDS = 15;
+    SoundFile file(input);
+    FileListener listener(file);
+    for (auto piece = file.read(); !piece.empty() && listener.position() < OPENING_SECONDS; piece = file.read()) {
+        listener.hear(piece);
+        if (listener.episode() != 0) {
+            throw std::runtime_error(
+                fmt::format("{} already carries the mark of episode {}", input.string(), listener.episode()));
+        }
+    }
+}
 
 }  // namespace
 
@@ -106,15 +145,15 @@ void embed(const std::filesystem::path& input, const std::filesystem::path& outp
         throw std::runtime_error(fmt::format("the episode id must be from {} to {}, not {}", mark::FIRST_EPISODE,
                                              mark::LAST_EPISODE, episode));
     }
+    checkOutput(output);
+    checkUnmarked(input);
     const Host host = readHost(input);
     SoundFile file(input);
     WavBuilder wav(file.rate(), file.channels(), file.bitsPerSample(), host.length);
     const std::vector<float> hidden = resample(mark::makeMark(host.samples, episode), mark::RATE, file.rate());
 
-    std::string found;
-    FileListener listener(file, [&](const std::string& code, const std::string& level) {
-        found = code == "contentFound" ? level : found;
-    });
+    const int fixesNeeded = std::clamp(static_cast<int>(host.samples.size() / SAMPLES_PER_FIX), 1, CONVINCING_FIXES);
+    FileListener listener(file);
     Panner panner(file.rate(), file.channels());
     std::size_t position = 0;
     for (auto piece = file.read(); !piece.empty(); piece = file.read()) {
@@ -122,19 +161,16 @@ void embed(const std::filesystem::path& input, const std::filesystem::path& outp
             panner.add(hidden[position++], std::span(piece).subspan(at, file.channels()));
         }
         wav.append(piece);
-        if (found.empty()) {
+        if (listener.fixes() < fixesNeeded) {
             listener.hear(piece);
         }
     }
     listener.finish();
-    if (found.empty()) {
+    if (listener.fixes() < fixesNeeded || listener.episode() != episode) {
         throw std::runtime_error(
             fmt::format("cannot hear the mark in {}: the sound is too short, too quiet or too dull", input.string()));
     }
-    if (found != std::to_string(episode)) {
-        throw std::runtime_error(fmt::format("{} already carries the mark of episode {}", input.string(), found));
-    }
-    if (const std::error_code error = replaceFile(std::filesystem::absolute(output), wav.bytes())) {
+    if (const std::error_code error = replaceFile(output, wav.finish())) {
         throw std::runtime_error(fmt::format("cannot write {}: {}", output.string(), error.message()));
     }
 }
@@ -148,6 +184,9 @@ void detect(const std::filesystem::path& input, std::ostream& out) {
         listener.hear(piece);
     }
     listener.finish();
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write the status events");
+    }
 }
 
 }  // namespace marktool

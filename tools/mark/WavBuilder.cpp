@@ -14,12 +14,13 @@ WavBuilder::WavBuilder(int rate, int channels, int bits, std::uint64_t lengthPer
     constexpr int PCM = 1;
     const std::uint64_t instantSize = channels * _sampleSize;
     const std::uint64_t dataSize = lengthPerChannel * instantSize;
-    if (HEADER_SIZE + dataSize > std::numeric_limits<std::uint32_t>::max()) {
+    const std::uint64_t fileSize = HEADER_SIZE + dataSize + dataSize % 2;
+    if (fileSize > std::numeric_limits<std::uint32_t>::max()) {
         throw std::runtime_error("the marked soundtrack would be larger than the 4 GiB that a WAV file can hold");
     }
-    _bytes.reserve(HEADER_SIZE + dataSize);
+    _bytes.reserve(fileSize);
     _bytes += "RIFF";
-    put(HEADER_SIZE - 8 + dataSize, 4);
+    put(fileSize - 8, 4);
     _bytes += "WAVEfmt ";
     put(FORMAT_SIZE, 4);
     put(PCM, 2);
@@ -39,6 +40,12 @@ void WavBuilder::append(std::span<float> samples) {
         put(static_cast<std::int64_t>(value), _sampleSize);
         sample = static_cast<float>(value / fullScale);
     }
+}
+
+const std::string& WavBuilder::finish() {
+    // A chunk of an odd size is followed by one byte of padding.
+    _bytes.resize(_bytes.size() + _bytes.size() % 2);
+    return _bytes;
 }
 
 void WavBuilder::put(std::uint64_t value, int size) {

@@ -15,7 +15,8 @@ public:
     /// Takes interleaved samples, and leaves them as the file has them: rounded, and clipped to full scale.
     void append(std::span<float> samples);
 
-    const std::string& bytes() const { return _bytes; }
+    /// The whole file, once all the sound has been appended.
+    const std::string& finish();
 
 private:
     void put(std::uint64_t value, int size);

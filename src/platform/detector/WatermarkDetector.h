@@ -11,8 +11,8 @@ namespace platform {
 /// The mark has one format, so the payload id and timestamp key of Lvw_startDetection select nothing.
 /// "audioMonitorEvent" comes only once a threshold has been set, for sound that reaches it. A fix is either sure or
 /// not reported, so there is no "confidenceLevel". An event document has `event` elements under its root, with the
-/// attributes `id`, `type`, and `begin` and `end` in seconds; "xmlLoaded" follows it on the next frame.
-/// The Lvw_ReadEvent functions describe the event that started last.
+/// attributes `id`, `type`, and `begin` and `end` in seconds or as programme-time text; "xmlLoaded" follows it on the
+/// next frame. The Lvw_ReadEvent functions describe the event that started last.
 class WatermarkDetector : public ExtensionContext {
 public:
     static constexpr std::string_view EXTENSION_ID = "tv.lumivane.watermark.LumivaneWatermark";

@@ -123,6 +123,12 @@ TEST(Receiver, IsNotMisledByAStrongEchoOfWholeSlots) {
     }
 }
 
+TEST(Receiver, TellsTheDirectSoundFromALateEcho) {
+    Dice dice(6);
+    const Sound sent = marked(music(3, dice), 56);
+    EXPECT_LE(timeOfChange(listen(withEcho(sent, samplesIn(0.15), 1.3f)), {}, {0, 56, 0}), 2);
+}
+
 TEST(Receiver, HearsNothingInUnmarkedOrBrokenSoundAndRecovers) {
     Dice dice(5);
     Sound sound(samplesIn(1));

@@ -26,6 +26,8 @@ constexpr int BAND_WINDOW = 1024;
 constexpr int BAND_TAPER = 2;
 /// Bins by which the window spreads a band into the next.
 constexpr int BAND_GUARD = 5;
+/// A band with no more than this share of the power around it holds only the spread of a tone next door.
+constexpr float BAND_SPILL = 1e-3f;
 constexpr int MOMENT = RATE / 100;
 constexpr std::array BAND_EDGES_HZ = {LOW_HZ, 707, 1000, 1414, 2000, 2828, 4000, HIGH_HZ};
 
@@ -119,8 +121,9 @@ std::vector<float> bandGains(std::span<const Complex> host, std::span<const Comp
     for (std::size_t band = 0; band + 1 < BAND_EDGES_HZ.size(); ++band) {
         const int first = binAt(BAND_EDGES_HZ[band], BAND_WINDOW);
         const int count = binAt(BAND_EDGES_HZ[band + 1], BAND_WINDOW) - first;
-        const float gain =
-            gainWithin(energy(mark.subspan(first, count)), BAND_SHARE * energy(host.subspan(first, count)));
+        const float spill = BAND_SPILL * energy(host.subspan(first - 2 * BAND_GUARD, count + 4 * BAND_GUARD));
+        const float own = std::max(energy(host.subspan(first, count)) - spill, 0.0f);
+        const float gain = gainWithin(energy(mark.subspan(first, count)), BAND_SHARE * own);
         for (int bin = first - BAND_GUARD; bin < first + count + BAND_GUARD; ++bin) {
             gains[bin] = std::min(gains[bin], gain);
         }

@@ -17,7 +17,7 @@ constexpr double PACE_STEP_SECONDS = 130e-6;
 constexpr float GLIMPSE_POWER = 12;
 constexpr float PILOT_POWER = 13.5f;
 constexpr float ECHO_POWER = 10;
-constexpr float DIRECT_POWER = 18;
+constexpr float DIRECT_POWER = 19;
 
 // Scores, in standard deviations. By calculation, chance passes all these tests together less than once in a
 // thousand hours.
@@ -29,6 +29,8 @@ constexpr float COUNTER_MARGIN = 1.5f;
 /// How far from the strongest path the others are looked for, and how much weaker they may be.
 constexpr int ECHO_REACH = RATE * 60 / 1000;
 constexpr float ECHO_SHARE = 0.05f;
+/// How far ahead of the strongest path the direct sound is looked for: a second loudspeaker can lag by this much.
+constexpr int DIRECT_REACH = RATE * 200 / 1000;
 /// Anything weaker ahead of the strongest path may be its own ringing, under tonal music.
 constexpr float DIRECT_SHARE = 0.25f;
 
@@ -79,7 +81,7 @@ struct Channel {
     /// How long before `peak` the first path arrives.
     int leadOver(int peak) const {
         const float least = std::max(DIRECT_POWER, DIRECT_SHARE * power(peak));
-        int lead = ECHO_REACH;
+        int lead = DIRECT_REACH;
         while (lead > 0 && power(peak - lead) < least) {
             --lead;
         }
