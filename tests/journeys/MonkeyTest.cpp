@@ -25,8 +25,8 @@ std::string_view wayOut(Journey& journey) {
             return command;
         }
     }
-    // The end of a show leads out of the game, and a tap out of the guide's film.
-    return currentScreen() == "game" ? "hear 56 722 \n wait 23 \n silence" : "tap 500 200";
+    // With no show to hear, only the hidden gesture leads out of the game. A tap ends the guide's film.
+    return currentScreen() == "game" ? "hold 50 50 5.5 \n wait 1.5 \n tap alert_blank_btn" : "tap 500 200";
 }
 
 /// Lets the television fall silent, and finds the way back to a home menu whose top bar answers.
