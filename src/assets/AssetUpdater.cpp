@@ -85,7 +85,7 @@ void AssetUpdater::forceGlobalUpdate() {
 }
 
 void AssetUpdater::start(Packs packs) {
-    if (_completedJobs < _jobs.size()) {
+    if (isUpdating()) {
         QMLogger::log(this, "UPDATE ALREADY RUNNING");
         return;
     }

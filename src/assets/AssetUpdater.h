@@ -27,6 +27,7 @@ public:
     void update(bool force = false);
     void forceEpisodesUpdate();
     void forceGlobalUpdate();
+    bool isUpdating() const { return _completedJobs < _jobs.size(); }
 
     /// From 0 to 1. It falls back when a download is tried again, and is 0 after a failure.
     double progress() const { return meanProgress(_jobs); }

@@ -3,6 +3,7 @@
 #include "core/QMLogger.h"
 #include "core/QMScreenRes.h"
 #include "display/popups/UpdatePopups.h"
+#include "display/ui/QMUI.h"
 #include "platform/runtime/Application.h"
 
 namespace qm {
@@ -154,6 +155,7 @@ void QMScreenManager::swapPopups() {
     _popup = std::exchange(_pendingPopup, nullptr);
     if (!_popup) {
         fadeDimmer(0);
+        QMUI::inst().popupsGone();
         return;
     }
     _popupsLayer->addChild(_popup);

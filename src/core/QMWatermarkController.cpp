@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/AssetUpdater.h"
 #include "core/QMAnalytics.h"
 #include "core/QMEpisode.h"
 #include "core/QMGlobals.h"
@@ -270,6 +271,10 @@ void QMWatermarkController::loadGameScreen() {
     }
     QMLogger::log(this, "CREATE GAME SCREEN");
     _gameScreen = QMScreenManager::inst().showScreen<ScreenGame>();
+    // After an update the home menu starts the controller again, but the game may take its place before it has shown.
+    if (!AssetUpdater::inst().isUpdating()) {
+        start();
+    }
 }
 
 }  // namespace qm

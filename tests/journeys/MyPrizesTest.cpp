@@ -180,6 +180,17 @@ TEST_F(MyPrizes, TheCardTellsWhenTheShowIsNextOn) {
     EXPECT_FALSE(shows("alert_tx_bg"));
 }
 
+TEST_F(MyPrizes, TheTopBarComesBackAfterACardThatFollowedANotice) {
+    run("wait 1 \n status micdenied error");
+    play("home");
+    run("drag alert_close_cord 0 120 \n wait 2");
+    enter();
+    openSeason(4);
+    run("tap ui_error_mic \n wait 1 \n drag alert_close_cord 0 120 \n wait 0.7");
+    run("tap prize_s4e1_overlay \n wait 1 \n drag alert_tx_bg 0 70 \n wait 1");
+    goHome();
+}
+
 TEST_F(MyPrizes, DamagedScoresWinNothingAndAreLeftAlone) {
     struct Case {
         std::string file;

@@ -97,6 +97,17 @@ TEST_F(UpdateTest, TheHomeMenuFollowsAnUpdateThatIsOverBeforeItsScreenHasCome) {
     EXPECT_TRUE(showsNotice("wifi"));
 }
 
+TEST_F(UpdateTest, TheAppListensAgainWhenTheGameOvertakesTheHomeMenuAfterAnUpdate) {
+    _server.publish("episodes.zip", zipOf({{"episodes/new", ""}}));
+    _server.publish("global.zip", zipOf({{"global/new", ""}}));
+    _journey.play("home");
+    _journey.run("hear 56 750 \n until 20 SHOW NEW SCREEN: game");
+    holdCorner();
+    tapButton();
+    _journey.run("until 5 NEW SCREEN: updating \n until 60 ADDING NEW SCREEN: home");
+    _journey.run("hear 56 300 \n until 5 SHOW NEW SCREEN: game \n hear 76 300 \n until 5 SHOW NEW SCREEN: connected");
+}
+
 TEST_F(UpdateTest, TheDateMovesOnlyWithTheEpisodesAndAKnownTimestamp) {
     announce("download/episode/timestamp", LATER);
     fs::remove_all(_root / "global/x1/howToPlay");

@@ -121,6 +121,7 @@ Ref<Button> QMUI::addSlidingButton(std::string_view name, std::string_view textu
 
 void QMUI::setState(std::string_view state) {
     _delayedShow.cancel();
+    _keptAwayByPopup = false;
     setTouchable(false);
     slideOut(stateNamed(state).slidesOut);
     _state = state;
@@ -128,6 +129,7 @@ void QMUI::setState(std::string_view state) {
 
 void QMUI::show(std::chrono::seconds delay) {
     _delayedShow.cancel();
+    _keptAwayByPopup = false;
     if (delay > 0s) {
         _delayedShow = after(delay, [this] { show(); });
         return;
@@ -137,9 +139,16 @@ void QMUI::show(std::chrono::seconds delay) {
 }
 
 void QMUI::showingPopup(bool canOverride) {
+    _keptAwayByPopup = _keptAwayByPopup || _delayedShow.isActive() || !canOverride;
     _delayedShow.cancel();
     if (!canOverride) {
         slideOut(HOME | INFO | MENU | MIC_ERROR);
+    }
+}
+
+void QMUI::popupsGone() {
+    if (_keptAwayByPopup) {
+        show();
     }
 }
 

@@ -30,6 +30,9 @@ public:
     void show(std::chrono::seconds delay = 0s);
     void showingPopup(bool canOverride);
 
+    /// The last popup has gone. Brings back what popups have kept away, in case none of them asked for that.
+    void popupsGone();
+
     /// From the next `show` on, the microphone-error button shows in every state.
     void showMicError();
 
@@ -53,6 +56,7 @@ private:
     std::string _state;
     std::function<void()> _menuCallback;
     Handle _delayedShow;
+    bool _keptAwayByPopup = false;
     bool _micError = false;
 };
 

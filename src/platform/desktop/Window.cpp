@@ -7,9 +7,14 @@
 
 #ifdef __SANITIZE_ADDRESS__
 // Graphics drivers keep caches in their own globals, which look like leaks once the driver has been unloaded.
-// Leaving libraries loaded needs no list of suppressions, so a real leak in a driver call is still reported.
+// Leaving it loaded is better than a suppression: a real leak in a call to the driver is still reported.
 extern "C" int dlclose(void* /*library*/) noexcept {
     return 0;
+}
+
+// SDL never releases the PulseAudio requests that it makes when a sound device comes or goes.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:pa_xmalloc";
 }
 #endif
 
@@ -74,8 +79,8 @@ Window::Window(const std::string& title, PixelSize size, Mode mode)
         size = {desktop.w, desktop.h};
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    _window.reset(
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
+    _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                   size.height, flags));
     if (!_window) {
         fail("cannot open a window");
     }
