@@ -12,13 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// There is no app behind the installer's notices to go back to.
-template <class Popup>
-auto showBlocking() {
-    return QMScreenManager::inst().showPopup<Popup>(
-        {.closeWithScreen = false, .canClose = false, .canOverride = false});
-}
-
 void prepareContentRoot() {
     std::error_code seenByTheJobs;
     fs::create_directories(QMGlobals::EPISODES_DIR(), seenByTheJobs);
@@ -60,6 +53,23 @@ double AssetInitaliser::progress() {
     }
     _lastProgress = std::max(_lastProgress, meanProgress(_jobs));
     return _lastProgress;
+}
+
+template <class Popup>
+void AssetInitaliser::showBlocking() {
+    // There is no app behind the installer's notices to go back to.
+    const auto notice =
+        QMScreenManager::inst().showPopup<Popup>({.closeWithScreen = false, .canClose = false, .canOverride = false});
+    if (notice) {
+        // Only a Retry button closes one, and only once it has gone can it come back.
+        _notice = listenOnce(*notice, Event::CLOSE, [this] { setupFirstPlay(); });
+    } else if (!_notice.isActive()) {
+        // The detector listens already, so its help panel may be in the way.
+        _notice = after(1s, [this] {
+            _notice.cancel();
+            showBlocking<Popup>();
+        });
+    }
 }
 
 void AssetInitaliser::install(const ConfigDocument& document) {
@@ -132,10 +142,7 @@ void AssetInitaliser::complete() {
 
 void AssetInitaliser::networkLost() {
     cancel();
-    // Only its Retry button closes this notice, and only once it has gone can it come back.
-    if (const auto notice = showBlocking<PopupUpdateConnectionLost>()) {
-        listenOnce(*notice, Event::CLOSE, [this] { setupFirstPlay(); });
-    }
+    showBlocking<PopupUpdateConnectionLost>();
 }
 
 void AssetInitaliser::cancel() {

@@ -30,6 +30,9 @@ private:
     void startJob(std::size_t index);
     void complete();
     void networkLost();
+    /// Shows the notice that stops the installation, as soon as the screen manager accepts it.
+    template <class Popup>
+    void showBlocking();
     void cancel();
 
     std::filesystem::path _shippedFolder;
@@ -37,6 +40,8 @@ private:
     NetworkWatch _watch{[this] { networkLost(); }};
     Handle _fetch;
     Handle _exiting;
+    /// Active while a notice is on show or waits for its turn.
+    Handle _notice;
     ContentJobs _jobs;
     double _lastProgress = 0;
     bool _setupRequired = false;

@@ -17,6 +17,7 @@ using nlohmann::json;
 
 constexpr int INDENT = 4;
 constexpr std::string_view SCORE_FILE = "globalscores.json";
+constexpr std::string_view READING_ALL_SCORES = "GET GLOBAL FROM FILE";
 
 /// One value of a named store.
 struct Setting {
@@ -101,7 +102,7 @@ void QMData::clearEpisode(std::string_view id) {
 }
 
 json QMData::getGlobal() const {
-    return readScores().value_or(json::object());
+    return readScores(READING_ALL_SCORES).value_or(json::object());
 }
 
 json QMData::getGlobalEpisode(std::string_view id) const {
@@ -114,7 +115,7 @@ bool QMData::updateGlobalEpisode(std::string_view id, const json& summary) {
     QMLogger::log(this, "UPDATE GLOBAL EPISODE FROM FILE:", id);
     // A summary that was made without the earlier one would drop the prize and the spheres won before.
     const bool madeBlind = _scoresWithheld;
-    const auto stored = readScores();
+    const auto stored = readScores(READING_ALL_SCORES);
     json scores = stored.value_or(json::object());
     scores[globalKey(id)] = summary;
 
@@ -188,7 +189,7 @@ std::optional<fs::path> QMData::episodeFile(std::string_view id) const {
     return playerFile(fmt::format("episode_data_{}.json", id));
 }
 
-std::optional<json> QMData::readScores() const {
+std::optional<json> QMData::readScores(std::string_view tag) const {
     const fs::path file = playerFile(SCORE_FILE);
     const auto text = Files::inst().read(file);
     std::error_code unreadable;
@@ -196,7 +197,9 @@ std::optional<json> QMData::readScores() const {
     if (!text) {
         return std::nullopt;
     }
-    QMLogger::log(this, "GET GLOBAL FROM FILE");
+    if (!tag.empty()) {
+        QMLogger::log(this, tag);
+    }
     json scores = parseJson(*text);
     if (!scores.is_object()) {
         return std::nullopt;

@@ -53,8 +53,8 @@ private:
     std::filesystem::path playerFile(std::string_view name) const;
     std::optional<std::filesystem::path> episodeFile(std::string_view id) const;
 
-    /// None when the file is missing or unreadable, or holds anything but an object.
-    std::optional<nlohmann::json> readScores() const;
+    /// None when the file is missing or unreadable, or holds anything but an object. `tag` is traced once it is read.
+    std::optional<nlohmann::json> readScores(std::string_view tag = {}) const;
     bool moveAside(const std::filesystem::path& file) const;
 
     /// The score file was there, but reading it failed the last time that it was tried.

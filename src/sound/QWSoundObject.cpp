@@ -78,11 +78,11 @@ Ref<SoundChannel> QWSoundObject::play(bool forceRestart) {
         return _channel;
     }
     if (_delay > Seconds{0}) {
-        _delayedStart = after(std::exchange(_delay, Seconds{0}), [this] { play(); });
+        _delayTimeoutID = after(std::exchange(_delay, Seconds{0}), [this] { play(); });
         waitOnIdleChannel();
         return _channel;
     }
-    _delayedStart.cancel();
+    _delayTimeoutID.cancel();
     _isPlaying = true;
     if (_group != nullptr && _group->isPaused()) {
         _pausePosition = Seconds{0};
@@ -152,7 +152,7 @@ void QWSoundObject::stop() {
         return;
     }
     stopChannel();
-    _delayedStart.cancel();
+    _delayTimeoutID.cancel();
     _pausePosition.reset();
     _isPlaying = false;
     if (!_isManualDestroy) {
@@ -262,7 +262,7 @@ void QWSoundObject::destroy() {
     if (_group != nullptr) {
         _group->removeSound(*this);
     }
-    _delayedStart.cancel();
+    _delayTimeoutID.cancel();
     _fadeInTimer = {};
     _fadeOutTimer = {};
     _onComplete.reset();

@@ -106,7 +106,7 @@ private:
     std::optional<platform::Sound> _soundSource;
     platform::Ref<platform::SoundChannel> _channel;
     platform::Handle _channelEnd;
-    platform::Handle _delayedStart;
+    platform::Handle _delayTimeoutID;
     Seconds _delay{};
     Seconds _startTime{};
     Seconds _fadeInValue{};

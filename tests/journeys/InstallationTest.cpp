@@ -1,4 +1,6 @@
 #include "core/QMData.h"
+#include "core/QMScreenManager.h"
+#include "display/popups/SyncErrorPopups.h"
 #include "journeys/ContentJourney.h"
 #include "utils/QWDateFormatter.h"
 
@@ -129,6 +131,14 @@ TEST_F(InstallationTest, AfterALostNetworkRetryStartsAgainOnceItIsBack) {
     _journey.run("network up");
     tapButton();
     expectInstalledAndHome();
+}
+
+TEST_F(InstallationTest, ANoticeWaitsForTheSyncHelpPanel) {
+    shipNoContent();
+    reachHalfWay();
+    qm::QMScreenManager::inst().showPopup<qm::PopupErrorSyncDropped>();
+    _journey.run("until 1 SHOW POPUP \n network down \n wait 1 \n tap help_btn_ignore");
+    expectStuckBehind("wifi");
 }
 
 TEST_F(InstallationTest, AnExitOrAKillHalfWayIsFollowedByACleanInstallation) {

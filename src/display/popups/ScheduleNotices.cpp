@@ -93,8 +93,10 @@ void PopupNotificationNextTime::setCopy() {
         }
     }
     const int total = episodes * SPHERES_PER_EPISODE;
-    QMLogger::log(this, "SEASON:", _season, "TOTAL EPISODES:", episodes, "MAX YEAR SPHERS:", total,
-                  "COLLECTED YS:", collected);
+    QMLogger::log(this, "SEASON:", _season);
+    QMLogger::log(this, "TOTAL EPISODES:", episodes);
+    QMLogger::log(this, "MAX YEAR SPHERS:", total);
+    QMLogger::log(this, "COLLECTED YS:", collected);
 
     ScheduleNotice::setCopy();
     _messageCopy.clear();

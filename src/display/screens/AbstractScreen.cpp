@@ -13,10 +13,11 @@ namespace qm {
 AbstractScreen::AbstractScreen(std::string_view id)
     : _textureDir(QMGlobals::GLOBAL_DIR() / QMGlobals::textureFolder(id)),
       _globalDir(QMGlobals::GLOBAL_DIR()),
+      _episodeDir(QMGlobals::EPISODE_PATH(QMWatermarkController::episodeID())),
       _id(id) {
     QMLogger::log(this, "CREATING SCREEN:", _id);
     QMLogger::log(this, "ASSET PATH:", _textureDir);
-    QMLogger::log(this, "EPISODE PATH:", QMGlobals::EPISODE_PATH(QMWatermarkController::episodeID()));
+    QMLogger::log(this, "EPISODE PATH:", _episodeDir);
     QMLogger::log(this, "GLOBAL PATH:", _globalDir);
 }
 

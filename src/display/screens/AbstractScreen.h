@@ -79,6 +79,7 @@ protected:
     Ref<AssetStore> _assets;
     std::filesystem::path _textureDir;
     std::filesystem::path _globalDir;
+    std::filesystem::path _episodeDir;
 
     /// In lower case; `_rawState` and `_rawStateID` are as they were given. Empty for none.
     std::string _state;

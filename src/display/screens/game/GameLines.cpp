@@ -47,9 +47,9 @@ std::string answer(const QuestionModel& question) {
         return {};
     }
     if (question.type() == QuestionModel::TYPE_QUESTION_ABC) {
-        return fmt::format("The answer was {:c}", 'A' + correct);
+        return std::array{"The answer was A", "The answer was B", "The answer was C"}.at(correct);
     }
-    return fmt::format("The answer was {}", correct == 0);
+    return correct == 0 ? "The answer was true" : "The answer was false";
 }
 
 Headline points(const QuestionModel& question, Players players) {

@@ -471,20 +471,22 @@ void ScreenGame::showTimeShift() {
 
 void ScreenGame::ask(IGameQuestion& panel, GameTimer& timer, GameState timesUp) {
     _currentQuestion = {.panel = &panel, .type = typeOf(timesUp), .number = episode().currentID()};
+    _currentTimer = &timer;
+    _timerCompleteState = nameOf(timesUp);
     _timerSeconds = episode().getQuestionTime(_rawStateID);
     QMLogger::log(this, "TIMER TIME:", _timerSeconds);
-    _questionTimer = every(1s, [this, &timer, timesUp] { tick(timer, timesUp); });
-    tick(timer, timesUp);
+    _questionTimer = every(1s, [this] { tick(); });
+    tick();
 }
 
-void ScreenGame::tick(GameTimer& timer, GameState timesUp) {
-    timer.update(_timerSeconds);
+void ScreenGame::tick() {
+    _currentTimer->update(_timerSeconds);
     if (_timerSeconds-- > 0) {
         return;
     }
     _currentQuestion.panel->disable();
     _questionTimer.cancel();
-    setState(nameOf(timesUp), fmt::format("{}{}", nameOf(timesUp), episode().currentID()));
+    setState(_timerCompleteState, fmt::format("{}{}", _timerCompleteState, episode().currentID()));
 }
 
 bool ScreenGame::isCurrentQuestionOnAir() const {

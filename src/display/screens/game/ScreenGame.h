@@ -85,13 +85,15 @@ private:
 
     /// Starts the countdown, which ends in the state `timesUp`.
     void ask(IGameQuestion& panel, GameTimer& timer, GameState timesUp);
-    void tick(GameTimer& timer, GameState timesUp);
+    void tick();
     bool isCurrentQuestionOnAir() const;
     void saveAnswer();
 
     std::unique_ptr<GamePanels> _panels;
     Asked _currentQuestion;
     Handle _questionTimer;
+    GameTimer* _currentTimer = nullptr;
+    std::string_view _timerCompleteState;
     int _timerSeconds = 0;  ///< What the next tick shows.
     Handle _losingVideoEnd;
     Handle _nextTimeDelay;
