@@ -266,11 +266,16 @@ void QMWatermarkController::loadGameScreen() {
     if (const auto held = _gameScreen.lock(); held && held->id() == ScreenGame::CLASS_ID) {
         return;
     }
+    // The missing content is being downloaded. Asking again would raise its notice anew, to outlast the download.
+    if (_gameContentMissing && AssetUpdater::inst().isUpdating()) {
+        return;
+    }
     if (QMEpisode::inst().isComplete()) {
         QMEpisode::inst().completeReset();
     }
     QMLogger::log(this, "CREATE GAME SCREEN");
     _gameScreen = QMScreenManager::inst().showScreen<ScreenGame>();
+    _gameContentMissing = !QMScreenManager::inst().hasPendingScreen();
     // After an update the home menu starts the controller again, but the game may take its place before it has shown.
     if (!AssetUpdater::inst().isUpdating()) {
         start();

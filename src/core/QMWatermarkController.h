@@ -61,6 +61,8 @@ private:
     bool _isRunning = false;
     bool _syncLost = false;
     bool _downloadOutstanding = false;
+    /// The last request for the game screen gave the missing-content notice instead.
+    bool _gameContentMissing = false;
     bool _microphoneError = false;
     bool _detectorStartError = false;
     /// Found while not running.

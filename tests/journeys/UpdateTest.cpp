@@ -224,5 +224,18 @@ TEST_F(UpdateTest, AFailedDownloadOfMissingContentCanBeAskedForAgain) {
     _journey.run("until 10 NEW SCREEN: game");
 }
 
+TEST_F(UpdateTest, TheShowRunningOnDoesNotAskAgainForTheContentBeingDownloaded) {
+    fs::remove_all(_root / "global/x1/game");
+    _journey.play("home");
+    _journey.run("hear 56 144");
+    ASSERT_TRUE(nextNoticeIs("missingGlobal"));
+    _server.stall();
+    tapButton();
+    _journey.run("until 5 SHOW NEW SCREEN: updating \n until 5 WM Event started");
+    _server.restart("");
+    _journey.run("until 60 SHOW NEW SCREEN: game");
+    EXPECT_EQ(_journey.count("PopupErrorGlobalMissing] CREATING"), 1);
+}
+
 }  // namespace
 }  // namespace test
