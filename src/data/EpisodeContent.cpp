@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "data/Fields.h"
 
@@ -13,9 +14,20 @@ int numberOf(pugi::xml_node element, const char* attribute) {
     return fields::integer(element.attribute(attribute).value()).value_or(0);
 }
 
+// A player's final score takes one year from each round.
+static_assert(EpisodeContent::MAX_IN_BANK <= std::numeric_limits<int>::max() / fields::MAX_NUMBER);
+
+auto entriesOf(pugi::xml_node bank, const char* name) {
+    const auto entries = bank.children(name);
+    if (std::distance(entries.begin(), entries.end()) > EpisodeContent::MAX_IN_BANK) {
+        throw BadEpisode(fmt::format("data.xml has too many entries in its {}", bank.name()));
+    }
+    return entries;
+}
+
 std::vector<RoundModel> readRounds(pugi::xml_node bank) {
     std::vector<RoundModel> rounds;
-    for (const auto element : bank.children("round")) {
+    for (const auto element : entriesOf(bank, "round")) {
         const int id = rounds.emplace_back(element).id();
         if (std::ranges::count(rounds, id, &RoundModel::id) > 1) {
             throw BadEpisode(fmt::format("data.xml has two rounds with the id {}", id));
@@ -45,7 +57,7 @@ EpisodeContent EpisodeContent::read(pugi::xml_node episode) {
         const int number = numberOf(question, "q");
         place(roundOfQuestion(number), number, question);
     }
-    for (const auto game : episode.child("predBank").children("question")) {
+    for (const auto game : entriesOf(episode.child("predBank"), "question")) {
         const int number = numberOf(game, "g");
         place(roundOfGame(number), number, game);
     }

@@ -21,9 +21,11 @@ struct EpisodeContent {
     static constexpr int ROUNDS = 7;
     static constexpr int QUESTIONS = 12;
     static constexpr int NO_ROUND = -1;
+    /// A few rounds or games to spare do no harm; a file with more than this many of either is damaged.
+    static constexpr int MAX_IN_BANK = 20;
 
-    /// Builds the models from the `episode` element. Throws `BadEpisode` when it is missing, has too few rounds, or
-    /// gives two rounds one id, which saved progress could not tell apart.
+    /// Builds the models from the `episode` element. Throws `BadEpisode` when it is missing, has too few rounds or
+    /// far too many rounds or games, or gives two rounds one id, which saved progress could not tell apart.
     static EpisodeContent read(pugi::xml_node episode);
 
     /// Question rounds and game rounds alternate, and the last two rounds are both games.

@@ -32,11 +32,26 @@ TEST_F(EpisodeContentTest, PlacesTheFirstTwelveQuestionsAndTheGamesInTheirRounds
 }
 
 TEST_F(EpisodeContentTest, RefusesAnEpisodeThatCannotBePlayed) {
-    for (const char* xml :
-         {"<other/>", "<episode><roundBank><round id='0'/></roundBank></episode>",
-          "<episode><roundBank><round/><round/><round/><round/><round/><round/><round/></roundBank></episode>"}) {
+    const auto repeated = [](int count, std::string_view element) {
+        std::string xml;
+        for (int number = 0; number < count; ++number) {
+            xml += fmt::format(fmt::runtime(element), number);
+        }
+        return xml;
+    };
+    const auto episode = [](const std::string& rounds, const std::string& games = "") {
+        return fmt::format("<episode><roundBank>{}</roundBank><predBank>{}</predBank></episode>", rounds, games);
+    };
+    const std::string cases[] = {
+        "<other/>",
+        episode("<round id='0'/>"),
+        episode(repeated(7, "<round/>")),
+        episode(repeated(22, "<round id='{}'><player1>99999999</player1></round>")),  // a score beyond an int
+        episode(repeated(7, "<round id='{}'/>"), repeated(100, "<question g='1'/>")),
+    };
+    for (const std::string& xml : cases) {
         pugi::xml_document document;
-        document.load_string(xml);
+        document.load_string(xml.c_str());
         EXPECT_THROW(EpisodeContent::read(document.child("episode")), BadEpisode) << xml;
     }
 }

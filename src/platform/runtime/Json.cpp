@@ -1,18 +1,24 @@
 #include "platform/runtime/Json.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace platform {
+namespace {
+
+bool isDeeperThan(const nlohmann::json& value, int levels) {
+    return value.is_structured() && std::any_of(value.begin(), value.end(), [levels](const nlohmann::json& inner) {
+               return levels == 0 || isDeeperThan(inner, levels - 1);
+           });
+}
+
+}  // namespace
 
 nlohmann::json parseJson(std::string_view text) {
     constexpr int MAX_DEPTH = 64;
-    bool tooDeep = false;
-    const auto watchDepth = [&](int depth, nlohmann::json::parse_event_t, const nlohmann::json&) {
-        tooDeep = tooDeep || depth > MAX_DEPTH;
-        return true;
-    };
-    auto value = nlohmann::json::parse(text, watchDepth, false);
-    if (tooDeep) {
+    // Not by the parser's callback, with which a list of objects takes the square of its length in time.
+    auto value = nlohmann::json::parse(text, nullptr, false);
+    if (isDeeperThan(value, MAX_DEPTH)) {
         return nlohmann::json::value_t::discarded;
     }
     return value;

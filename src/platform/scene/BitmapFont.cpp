@@ -7,6 +7,9 @@
 namespace platform {
 namespace {
 
+/// In pixels. A larger measure is damage, and counts as 0: a text's sums of such could overflow.
+constexpr double MAX_MEASURE = 65'536;
+
 struct PublishedFonts {
     std::map<std::string, std::weak_ptr<BitmapFont>, std::less<>> byName;
 };
@@ -16,7 +19,7 @@ struct PublishedFonts {
 std::shared_ptr<BitmapFont> BitmapFont::read(const pugi::xml_node& description, Texture texture) {
     const auto units = [scale = texture.scale()](const pugi::xml_node& node, const char* name) {
         const double pixels = node.attribute(name).as_double();
-        return std::isfinite(pixels) ? pixels / scale : 0;
+        return std::abs(pixels) <= MAX_MEASURE ? pixels / scale : 0;
     };
     auto font = std::make_shared<BitmapFont>();
     font->_texture = std::move(texture);

@@ -64,7 +64,8 @@ TEST_F(Runtime, NothingDeferredOutlivesItsOwner) {
         each->after(0s, note("timer"));
         each->everyFrame([this](Seconds) { log.emplace_back("frame"); });
         each->listen(source, "ping", note("listener"));
-        worker.run(*each, [] {}, note("work"));
+        worker.run(
+            *each, [] {}, note("work"));
     }
     const auto guarded = owner.guard(note("guarded"));
 
@@ -169,14 +170,19 @@ TEST(Settings, AMalformedFileNamesItselfAndTheKey) {
                                                          {"[]", "object"}};
     for (const auto& [text, named] : cases) {
         test::putFile(folder / "s.json", text);
-        EXPECT_THAT([&] { Settings({{"url", ""}}).overlay(folder / "s.json"); },
-                    ThrowsMessage<std::runtime_error>(
-                        testing::AllOf(HasSubstr("s.json"), HasSubstr(named), testing::Not(HasSubstr("secret")))));
+        EXPECT_THAT(
+            [&] {
+                Settings({{"url", ""}}).overlay(folder / "s.json");
+            },
+            ThrowsMessage<std::runtime_error>(
+                testing::AllOf(HasSubstr("s.json"), HasSubstr(named), testing::Not(HasSubstr("secret")))));
     }
 }
 
-TEST(Json, RefusesEndlessNesting) {
+TEST(Json, RefusesEndlessNestingButNotGreatLength) {
     EXPECT_TRUE(parseJson(std::string(100'000, '[') + std::string(100'000, ']')).is_discarded());
+    // In quadratic time, this would take minutes.
+    EXPECT_EQ(parseJson("[" + replaceAll(std::string(500'000, 'x'), "x", "{},") + "{}]").size(), 500'001);
 }
 
 TEST(Text, HandlesLatin1AndMalformedUtf8) {

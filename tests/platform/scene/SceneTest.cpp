@@ -221,9 +221,12 @@ TEST_F(Scene, TheStoreLoadsWhatIsSoundAndAlwaysReachesItsEnd) {
     test::putFile(folder / "alone.xml", "<TextureAtlas/>");
     test::putFile(folder / "deep/data.xml", "<data a='1'/>");
     test::putFile(folder / "bad.json", "{");
+    test::putFile(folder / "vast.png", whitePng(16));
+    test::putFile(folder / "vast.fnt",
+                  R"(<font><info size="20"/><common lineHeight="1e308"/><chars><char id="63"/></chars></font>)");
 
-    EXPECT_THAT(load("set"), ElementsAre(0.2, 0.4, 0.6, 0.8, 1));
-    EXPECT_EQ(run.count("MISSING OR DAMAGED FILE"), 4);
+    EXPECT_THAT(load("set"), ElementsAre(1.0 / 6, 2.0 / 6, 3.0 / 6, 4.0 / 6, 5.0 / 6, 1));
+    EXPECT_EQ(run.count("MISSING OR DAMAGED FILE"), 5);
     EXPECT_EQ(store.xml("data").attribute("a").as_int(), 1);
     EXPECT_FALSE(store.texture("outside"));
     EXPECT_EQ(run.count("@missing outside"), 1);
