@@ -33,6 +33,11 @@ std::string withID(std::string pattern, std::string_view id) {
     return at == std::string::npos ? pattern : pattern.replace(at, PLACEHOLDER.size(), id);
 }
 
+/// Not a number when the attribute is missing or holds no programme time.
+double convertToSeconds(pugi::xml_attribute time) {
+    return lv::parseProgrammeTime(time.value());
+}
+
 }  // namespace
 
 QMWatermarkController::QMWatermarkController()
@@ -235,8 +240,8 @@ void QMWatermarkController::loadEpisodeXML() {
     for (const pugi::xml_node event : root.children("event")) {
         const std::string id = event.attribute("id").value();
         const std::string type = event.attribute("type").value();
-        const double begin = lv::parseProgrammeTime(event.attribute("begin").value());
-        const double end = lv::parseProgrammeTime(event.attribute("end").value());
+        const double begin = convertToSeconds(event.attribute("begin"));
+        const double end = convertToSeconds(event.attribute("end"));
         QMLogger::log(this, "ADDING EVENT:", id, type, begin, end);
         if (std::isnan(begin) || std::isnan(end)) {
             QMLogger::log(this, "EVENT TIME IS NOT A NUMBER:", id);
