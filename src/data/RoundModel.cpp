@@ -100,9 +100,10 @@ void RoundModel::loadFromObject(const nlohmann::json& record, int boardSize) {
     }
     player().setLoadedData(fields::member(record, "player"), boardSize);
     if (const auto& answers = fields::member(record, "answers"); answers.is_array()) {
-        for (const auto& answer : answers) {
-            if (auto* question = findQuestion(fields::integer(answer, "id"))) {
-                question->setLoadedData(answer);
+        // Backwards: where an episode repeats a number, the first of those questions is the one that was played.
+        for (auto answer = answers.rbegin(); answer != answers.rend(); ++answer) {
+            if (auto* question = findQuestion(fields::integer(*answer, "id"))) {
+                question->setLoadedData(*answer);
             }
         }
     }

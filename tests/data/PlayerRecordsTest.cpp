@@ -33,6 +33,14 @@ TEST_F(PlayerRecordsTest, ProgressKeepsItsStoredFormAndComesBack) {
     EXPECT_EQ(records::progress(restored), saved);
 }
 
+TEST_F(PlayerRecordsTest, AnAnswerComesBackThoughTheEpisodeRepeatsItsNumber) {
+    auto played = episodeWith(abc(1, "1", "222") + abc(1, "2", "222")).rounds;
+    auto restored = played;
+    played[0].addAnswer(1, "answer_a");
+    records::restoreProgress(records::progress(played), restored, 12);
+    EXPECT_EQ(restored[0].getQuestion(1)->playerAnswer(), "answer_a");
+}
+
 TEST_F(PlayerRecordsTest, DamagedProgressRestoresWhatIsSound) {
     records::restoreProgress(R"([7, null, {"roundID": 99, "points": 1}, {"roundID": "x"},
         {"roundID": 0, "points": "many", "answers": [[], {"id": 3}, {"id": 1, "answer": "answer_a", "answerID": 0, "isCorrect": true}],
