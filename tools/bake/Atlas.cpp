@@ -1,5 +1,7 @@
 #include "Atlas.h"
 
+#include <algorithm>
+
 #include "Packer.h"
 
 namespace bake {
@@ -14,7 +16,7 @@ struct AtlasFile {
     fs::path image;
 };
 
-std::vector<Page> layOut(const Sheet& sheet, int scale) {
+std::vector<Box> boxesOf(const Sheet& sheet, int scale) {
     std::vector<Box> boxes;
     for (const auto& picture : sheet.pictures()) {
         if (std::max(picture.width, picture.height) > MAX_PAGE_SIDE / scale) {
@@ -22,7 +24,7 @@ std::vector<Page> layOut(const Sheet& sheet, int scale) {
         }
         boxes.push_back({.index = boxes.size(), .width = picture.width * scale, .height = picture.height * scale});
     }
-    return packPages(std::move(boxes), BORDER);
+    return boxes;
 }
 
 std::string describe(const Sheet& sheet, const AtlasFile& file) {
@@ -82,7 +84,7 @@ void bakeSheet(const Sheet& sheet, Output& output) {
     }
     std::vector<AtlasFile> files;
     for (const int scale : SCALES) {
-        for (int number = 1; const Page& page : layOut(sheet, scale)) {
+        for (int number = 1; const Page& page : packPages(boxesOf(sheet, scale), BORDER)) {
             const std::string suffix = number > 1 ? fmt::format("-{}.png", number) : ".png";
             const fs::path image = folderAtScale(sheet.folder(), scale) / (sheet.path().stem().string() + suffix);
             files.push_back({page, scale, image});
@@ -96,12 +98,13 @@ void bakeEpisodeSheet(const Sheet& sheet, Output& output) {
     output.dependOn(sheet.lenders());
     std::vector<AtlasFile> files;
     for (const int scale : SCALES) {
-        const auto pages = layOut(sheet, scale);
-        if (pages.size() > 1) {
-            fail(sheet.path(), "picture \"{}\" does not fit on the episode's one page",
-                 sheet.pictures()[pages[1].boxes.front().index].name);
+        const std::vector<Box> boxes = boxesOf(sheet, scale);
+        const auto page = tightestPage(boxes, BORDER);
+        if (!page) {
+            fail(sheet.path(), "the pictures do not fit on the episode's one page; the largest is \"{}\"",
+                 sheet.pictures()[std::ranges::max(boxes, {}, &Box::area).index].name);
         }
-        files.push_back({pages.front(), scale, folderAtScale("x{scale}", scale) / "assets.atf"});
+        files.push_back({*page, scale, folderAtScale("x{scale}", scale) / "assets.atf"});
     }
     writeAtlases(sheet, files, output);
 }

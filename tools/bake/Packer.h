@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace bake {
@@ -14,6 +15,8 @@ struct Box {
     int height = 0;
     int x = 0;
     int y = 0;
+
+    int area() const { return width * height; }
 };
 
 struct Page {
@@ -25,6 +28,9 @@ struct Page {
 /// Places all `boxes` within the given size, each with `border` free pixels round it except at the page's own edge.
 /// The page is cropped to what they cover.
 std::optional<Page> packPage(std::vector<Box> boxes, int width, int height, int border);
+
+/// All `boxes` on one page, of the shape that wastes least.
+std::optional<Page> tightestPage(std::span<const Box> boxes, int border);
 
 /// Spreads `boxes`, none of them larger than a page, over pages of little area. The smallest share the first page:
 /// they are the ones drawn in long runs, which a change of texture would break.

@@ -60,18 +60,23 @@ void ScreenBackground::init() {
 }
 
 void ScreenBackground::createPanoramas() {
-    const auto addPanorama = [this](const Texture& left, const Texture& right, double overlap) {
+    const Texture left = texture("background_left");
+    const Texture right = texture("background_right");
+    // A blurred half has no detail to lose, so its picture is smaller than the sharp one that it covers.
+    const auto addHalf = [](Sprite& panorama, const Texture& picture, const Texture& sharp) {
+        auto half = panorama.add<Image>(picture);
+        half->setSize(sharp.width(), sharp.height());
+        half->setSmoothing(Smoothing::none);
+        return half;
+    };
+    const auto addPanorama = [&](const Texture& leftPicture, const Texture& rightPicture, double overlap) {
         auto panorama = add<Sprite>();
-        panorama->add<Image>(left)->setSmoothing(Smoothing::none);
-        const auto rightHalf = panorama->add<Image>(right);
-        rightHalf->setSmoothing(Smoothing::none);
-        rightHalf->setX(left.width() - overlap);
+        addHalf(*panorama, leftPicture, left);
+        addHalf(*panorama, rightPicture, right)->setX(left.width() - overlap);
         panorama->flatten();
         panorama->setX(_rightEnd);
         return panorama;
     };
-    const Texture left = texture("background_left");
-    const Texture right = texture("background_right");
     _rightEnd = static_cast<int>(-(left.width() + (right.width() - QMScreenRes::SCREEN_WIDTH()) * 0.5) + 5);
 
     _panorama = addPanorama(left, right, 1);

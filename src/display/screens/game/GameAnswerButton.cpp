@@ -126,15 +126,15 @@ void GameAnswerButtonQuestion::touched() {
 GameAnswerButtonGameAllPlay::GameAnswerButtonGameAllPlay(const AssetStore& assets, std::string_view playerName,
                                                          const Texture& portrait, std::string_view code)
     : GameAnswerButton(code) {
-    constexpr Point FRAME{0, -66};
-    constexpr Point NAME{0, 42};
-    constexpr Point VERDICT{0, 88};
+    constexpr Point FRAME{0, -72};
+    constexpr Point NAME{0, 40};
+    constexpr Point VERDICT{0, 78};
     constexpr double PORTRAIT_WIDTH = 150;
 
-    _splats = addSplats(*this, assets, NAME.y + 10);
+    _splats = addSplats(*this, assets, NAME.y + 6);
     addPicture(*this, assets.texture("game_all_play_player_icon"), FRAME);
     addPicture(*this, portrait, FRAME, PORTRAIT_WIDTH);
-    _button = addPicture(*this, assets.texture("game_btn_all_play_default"), NAME);
+    _button = addPicture(*this, assets.texture("game_btn_all_play_default"), {0, NAME.y + 2});
     addLabel(*this,
              {.centre = NAME, .width = _button->width() - 20, .height = 40, .size = 26, .font = QMGlobals::FONT_BALDER},
              playerName);
@@ -158,11 +158,12 @@ void GameAnswerButtonGameAllPlay::showLook(bool selected) {
 
 GameAnswerButtonGameSinglePlay::GameAnswerButtonGameSinglePlay(const AssetStore& assets, std::string_view label,
                                                                std::string_view tag, std::string_view code)
-    : GameAnswerButton(code), _splats(addSplats(*this, assets, 0)) {
-    constexpr Point BUTTON{0, -22};
+    : GameAnswerButton(code), _splats(addSplats(*this, assets, 8)) {
+    constexpr Point BUTTON{0, -24};
+    _splats->setScale(1.25);  // to show round the button, which stays
     addPicture(*this, assets.texture("game_btn_all_play_default"), BUTTON);
     addPicture(*this, assets.texture(label), BUTTON)->setScale(0.75);
-    addPicture(*this, assets.texture(tag), {0, BUTTON.y + 54});
+    addPicture(*this, assets.texture(tag), {0, BUTTON.y + 62});
 }
 
 void GameAnswerButtonGameSinglePlay::disable() {

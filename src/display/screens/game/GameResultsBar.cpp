@@ -83,7 +83,7 @@ GameResultsBarContestant::GameResultsBarContestant(const AssetStore& assets) {
     addPicture(*_row, assets.texture("player_bar_player_profile_pic"), {-278, -10}, 100);
     addLabel(*_row, {.centre = {-278, 60}, .width = 100, .height = 44, .size = 35}, "You");
     _scoreLabel =
-        addLabel(*_row, {.centre = {60, 4}, .width = 540, .height = 160, .size = 120, .color = GOLD}, "00000");
+        addLabel(*_row, {.centre = {56, 4}, .width = 520, .height = 160, .size = 120, .color = GOLD}, "00000");
     _row->setVisible(false);
 }
 

@@ -8,18 +8,18 @@
 namespace qm {
 
 const std::array<GameYearSphereHolder::Place, 12> GameYearSphereTable::PLACES{{
-    {"year_sphere_table_ys_09", 9, {-225, -200}},
-    {"year_sphere_table_ys_03", 3, {-75, -200}},
-    {"year_sphere_table_ys_12", 0, {75, -200}},
-    {"year_sphere_table_ys_11", 11, {225, -200}},
-    {"year_sphere_table_ys_02", 2, {-270, -100}},
-    {"year_sphere_table_ys_04", 4, {-90, -100}},
-    {"year_sphere_table_ys_05", 5, {90, -100}},
-    {"year_sphere_table_ys_06", 6, {270, -100}},
-    {"year_sphere_table_ys_10", 10, {-315, 0}},
-    {"year_sphere_table_ys_07", 7, {-105, 0}},
-    {"year_sphere_table_ys_01", 1, {105, 0}},
-    {"year_sphere_table_ys_08", 8, {315, 0}},
+    {"year_sphere_table_ys_09", 9, {-225, -240}},
+    {"year_sphere_table_ys_03", 3, {-75, -240}},
+    {"year_sphere_table_ys_12", 0, {75, -240}},
+    {"year_sphere_table_ys_11", 11, {225, -240}},
+    {"year_sphere_table_ys_02", 2, {-270, -140}},
+    {"year_sphere_table_ys_04", 4, {-90, -140}},
+    {"year_sphere_table_ys_05", 5, {90, -140}},
+    {"year_sphere_table_ys_06", 6, {270, -140}},
+    {"year_sphere_table_ys_10", 10, {-315, -40}},
+    {"year_sphere_table_ys_07", 7, {-105, -40}},
+    {"year_sphere_table_ys_01", 1, {105, -40}},
+    {"year_sphere_table_ys_08", 8, {315, -40}},
 }};
 
 const std::array<GameYearSphereHolder::Place, 8> GameYearSpherePyramid::PLACES{{
