@@ -67,7 +67,7 @@ void GameSinglePlay::setCorrectAnswer() {
                              game->convertAnswerToInt(button->name()) == game->correctID();
         if (isRight) {
             // At the button's outer end, clear of the portrait.
-            _tick->setPosition(button->x() + std::copysign(112, button->x()), -26);
+            _tick->setPosition(button->x() + std::copysign(140, button->x()), -26);
             _tick->setVisible(true);
         }
     }
