@@ -1,10 +1,10 @@
-# Shared by ./run and ./test, which source it from the top of the tree.
+# Shared by ./run, ./test and scripts/tidy, which source it from the top of the tree.
 
 say() {
     printf '==> %s\n' "$*"
 }
 
-# The packages of packages.txt that are neither installed nor provided by an installed one.
+# The packages of packages.txt, and those named, that are neither installed nor provided by an installed one.
 missing_packages() {
     local present
     present=$(dpkg-query --show --showformat='${db:Status-Status} ${Package},${Provides}\n' |
@@ -12,16 +12,17 @@ missing_packages() {
     if command -v npm >/dev/null; then
         present+=$'\nnpm'
     fi
-    sed 's/#.*//' packages.txt | xargs -n 1 | grep -vxF "$present" || true
+    { sed 's/#.*//' packages.txt; echo "$@"; } | xargs -n 1 | grep -vxF "$present" || true
 }
 
+# install_packages [FURTHER_PACKAGE...]
 install_packages() {
     if ! command -v dpkg-query >/dev/null; then
         say "This is not Debian: going on in the hope that what packages.txt lists is installed"
         return
     fi
     local missing as_root=()
-    mapfile -t missing < <(missing_packages)
+    mapfile -t missing < <(missing_packages "$@")
     if ((${#missing[@]} == 0)); then
         return
     fi

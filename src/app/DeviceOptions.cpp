@@ -3,10 +3,10 @@
 #include <fmt/core.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 
 #include "app/BuiltInSettings.h"
-#include "platform/runtime/Text.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Number.h"
 
 namespace qm {
 namespace {
@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 
 platform::PixelSize parseSize(std::string_view text) {
     const auto side = [](std::string_view digits) {
-        int value = 0;
-        const auto [end, error] = std::from_chars(digits.begin(), digits.end(), value);
-        if (error != std::errc() || end != digits.end() || value < 1 || value > DeviceOptions::MAX_SIDE) {
-            throw CLI::ValidationError("--size", fmt::format("expected WxH, each from 1 to {}", DeviceOptions::MAX_SIDE));
+        const int value = platform::readInteger(digits).value_or(0);
+        if (value < 1 || value > DeviceOptions::MAX_SIDE) {
+            throw CLI::ValidationError("--size",
+                                       fmt::format("expected WxH, each from 1 to {}", DeviceOptions::MAX_SIDE));
         }
         return value;
     };
@@ -52,7 +52,8 @@ fs::path makeDocumentsFolder(const fs::path& given) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        throw std::runtime_error(fmt::format("cannot use the documents folder {}: {}", folder.string(), error.message()));
+        throw std::runtime_error(
+            fmt::format("cannot use the documents folder {}: {}", folder.string(), error.message()));
     }
     return fs::canonical(folder);
 }
@@ -60,9 +61,9 @@ fs::path makeDocumentsFolder(const fs::path& given) {
 platform::Settings readSettings(const fs::path& given) {
     platform::Settings settings = builtInSettings();
     const fs::path usual = userFolder("XDG_CONFIG_HOME", ".config");
-    if (std::error_code error; !given.empty()) {
+    if (!given.empty()) {
         settings.overlay(given);
-    } else if (!usual.empty() && fs::exists(usual / "settings.json", error)) {
+    } else if (!usual.empty() && platform::isThere(usual / "settings.json")) {
         settings.overlay(usual / "settings.json");
     }
     return settings;
@@ -71,6 +72,8 @@ platform::Settings readSettings(const fs::path& given) {
 }  // namespace
 
 void DeviceOptions::addTo(CLI::App& command) {
+    // A later option overrides an earlier one, so that a wrapper can pass defaults.
+    command.option_defaults()->take_last();
     command
         .add_option_function<std::string>(
             "--size", [this](const std::string& text) { size = parseSize(text); }, "The screen, in pixels (1024x768)")
@@ -88,22 +91,6 @@ void DeviceOptions::addTo(CLI::App& command) {
 platform::Environment DeviceOptions::environment() const {
     platform::Settings values = readSettings(settings);
     return {findApplicationFolder(app), makeDocumentsFolder(documents), std::move(values)};
-}
-
-int runProgram(CLI::App& command, int argc, char** argv, const std::function<int()>& program) {
-    try {
-        // A later option overrides an earlier one, so that a wrapper can pass defaults.
-        for (CLI::Option* option : command.get_options([](CLI::Option* each) { return each->nonpositional(); })) {
-            option->take_last();
-        }
-        command.parse(argc, argv);
-        return program();
-    } catch (const CLI::Success& help) {
-        return command.exit(help);
-    } catch (const std::exception& error) {
-        fmt::print(stderr, "{}: {}\n", command.get_name(), platform::onOneLine(error.what()));
-        return 2;
-    }
 }
 
 }  // namespace qm

@@ -31,8 +31,4 @@ struct DeviceOptions {
     platform::Environment environment() const;
 };
 
-/// Parses the arguments and runs `program`, whose result is the exit status. A bad option or an exception ends in
-/// one line on standard error and the status 2.
-int runProgram(CLI::App& command, int argc, char** argv, const std::function<int()>& program);
-
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include "app/BuiltInSettings.h"
 #include "app/DeviceOptions.h"
 #include "app/QuagmarshApp.h"
+#include "platform/desktop/CommandLine.h"
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/net/Url.h"
 
@@ -33,5 +34,5 @@ int main(int argc, char** argv) {
     CLI::App command("Play along with the history quiz on television.", "quagmarsh");
     qm::DeviceOptions options;
     options.addTo(command);
-    return qm::runProgram(command, argc, argv, [&] { return play(options); });
+    return platform::runProgram(command, argc, argv, [&] { return play(options); });
 }

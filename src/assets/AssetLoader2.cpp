@@ -1,13 +1,13 @@
 #include "assets/AssetLoader2.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "assets/ConfigDocument.h"
 #include "core/QMGlobals.h"
 #include "core/QMLogger.h"
 #include "platform/net/Download.h"
 #include "platform/net/Unpacker.h"
+#include "platform/runtime/Text.h"
 
 namespace qm {
 namespace {
@@ -31,7 +31,9 @@ std::vector<fs::path> filesToCopy(const fs::path& folder) {
 
 /// None of the app's own files ends in ".zip".
 bool isPlainZipName(std::string_view name) {
-    const auto isPlain = [](unsigned char c) { return std::isalnum(c) != 0 || c == '.' || c == '-' || c == '_'; };
+    const auto isPlain = [](char c) {
+        return platform::isLetter(c) || platform::isDigit(c) || c == '.' || c == '-' || c == '_';
+    };
     return name.ends_with(".zip") && !name.starts_with('.') && name.size() <= LONGEST_NAME &&
            std::ranges::all_of(name, isPlain);
 }

@@ -4,9 +4,9 @@
 
 #include "core/QMGlobals.h"
 #include "core/QMLogger.h"
-#include "framework/watermark/ProgrammeTime.h"
 #include "platform/net/Http.h"
 #include "platform/runtime/Files.h"
+#include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 #include "utils/QWDateFormatter.h"
 
@@ -91,7 +91,8 @@ std::optional<WallTime> ConfigDocument::timestamp() const {
 }
 
 bool ConfigDocument::isDiskLow() const {
-    const double totalSize = lv::readNumber(_xml->document_element().child("download").attribute("totalSize").value());
+    const double totalSize =
+        platform::readNumber(_xml->document_element().child("download").attribute("totalSize").value());
     const auto available = static_cast<double>(device().freeSpace(documentsFolder()));
     const bool enough = available > 0 && available > totalSize + SPARE_BYTES;  // never, for a size that is no number
     return !enough;

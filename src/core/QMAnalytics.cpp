@@ -59,6 +59,7 @@ void droppingErrors(const std::function<void()>& report) {
     try {
         report();
     } catch (const std::exception&) {
+        // Dropped on purpose.
     }
 }
 

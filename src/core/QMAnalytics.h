@@ -62,10 +62,9 @@ public:
     /// A text, a number, a flag, or an optional one of these. A label without a value is not sent.
     struct LabelValue {
         template <class T>
-        LabelValue(const T& value) : text(platform::textForm(value)) {}  // NOLINT(google-explicit-constructor)
+        LabelValue(const T& value) : text(platform::textForm(value)) {}
         template <class T>
-        LabelValue(const std::optional<T>& value)  // NOLINT(google-explicit-constructor)
-            : text(value ? platform::textForm(*value) : "") {}
+        LabelValue(const std::optional<T>& value) : text(value ? platform::textForm(*value) : "") {}
 
         std::string text;
     };

@@ -16,6 +16,8 @@
 #include "framework/watermark/ProgrammeTime.h"
 #include "framework/watermark/WatermarkManager.h"
 #include "platform/runtime/Files.h"
+#include "platform/runtime/Number.h"
+#include "platform/runtime/Text.h"
 
 namespace qm {
 namespace {
@@ -26,12 +28,6 @@ constexpr int PAYLOAD_BITS = 10;
 constexpr int TIMESTAMP_BITS = 10;
 constexpr Seconds LOST_SYNC_GRACE = 10s;
 constexpr int FRAMES_BETWEEN_STEPS = 10;
-
-std::string withID(std::string pattern, std::string_view id) {
-    constexpr std::string_view PLACEHOLDER = "{x}";
-    const std::size_t at = pattern.find(PLACEHOLDER);
-    return at == std::string::npos ? pattern : pattern.replace(at, PLACEHOLDER.size(), id);
-}
 
 /// Not a number when the attribute is missing or holds no programme time.
 double convertToSeconds(pugi::xml_attribute time) {
@@ -172,7 +168,7 @@ void QMWatermarkController::onResync(double time) {
 }
 
 std::filesystem::path QMWatermarkController::eventsFile(std::string_view id) const {
-    return _episodePath / withID(_episodeFolderName, id) / withID(_episodeFileName, id);
+    return _episodePath / replaceFirst(_episodeFolderName, "{x}", id) / replaceFirst(_episodeFileName, "{x}", id);
 }
 
 void QMWatermarkController::loadEpisode(double contentID) {
@@ -259,7 +255,7 @@ double QMWatermarkController::timeOffset(pugi::xml_node events) const {
         return TIME_OFFSET;
     }
     QMLogger::log(this, "EPISODE TIME OFFSET:", element.child_value());
-    const double offset = lv::readNumber(element.child_value());
+    const double offset = readNumber(element.child_value());
     if (!std::isfinite(offset)) {
         QMLogger::log(this, "TIME OFFSET IS NOT A NUMBER, USING:", TIME_OFFSET);
         return TIME_OFFSET;

@@ -1,9 +1,9 @@
 #include "data/Fields.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 
 namespace qm::fields {
@@ -16,14 +16,7 @@ std::optional<int> wholePart(double number) {
 }  // namespace
 
 std::optional<int> integer(std::string_view text) {
-    text = platform::trimmed(text);
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    double number = 0;
-    const char* const end = text.data() + text.size();
-    const auto parsed = std::from_chars(text.data(), end, number);
-    return parsed.ec == std::errc() && parsed.ptr == end ? wholePart(number) : std::nullopt;
+    return platform::trimmed(text).empty() ? std::nullopt : wholePart(platform::readNumber(text));
 }
 
 std::string text(pugi::xml_node parent, const std::string& child) {

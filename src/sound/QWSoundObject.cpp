@@ -229,21 +229,22 @@ void QWSoundObject::fadeIn(Seconds time, Callback callback) {
 void QWSoundObject::startFade(Fade& fade, Seconds time, double from, double to, Callback done) {
     const double steps = std::max(1.0, stepsIn(time));
     fade.isHalted = false;
-    fade.ticking = everyFrame([=, this, &fade, elapsed = Seconds{0}](Seconds frameTime) mutable {
-        if (fade.isHalted) {
-            return;
-        }
-        elapsed += frameTime;
-        const double progress = std::min(1.0, stepsIn(elapsed) / steps);
-        _fadeScale = std::lerp(from, to, progress);
-        update();
-        if (progress == 1) {
-            fade.ticking.cancel();
-            if (done) {
-                done();
+    fade.ticking =
+        everyFrame([=, this, &fade, done = std::move(done), elapsed = Seconds{0}](Seconds frameTime) mutable {
+            if (fade.isHalted) {
+                return;
             }
-        }
-    });
+            elapsed += frameTime;
+            const double progress = std::min(1.0, stepsIn(elapsed) / steps);
+            _fadeScale = std::lerp(from, to, progress);
+            update();
+            if (progress == 1) {
+                fade.ticking.cancel();
+                if (done) {
+                    done();
+                }
+            }
+        });
 }
 
 void QWSoundObject::haltFades(bool halted) {

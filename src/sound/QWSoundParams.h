@@ -15,7 +15,7 @@ class QWSoundCallback {
 public:
     template <class F>
     requires requires(F callback) { std::function(callback); }
-    QWSoundCallback(F callback) {  // NOLINT(google-explicit-constructor)
+    QWSoundCallback(F callback) {  // implicit, so that a lambda is passed as it is
         take(std::function(std::move(callback)));
     }
 

@@ -2,14 +2,15 @@
 
 #include <fmt/core.h>
 
-#include <cctype>
-
 #include "platform/runtime/LocalTime.h"
 #include "platform/runtime/Run.h"
+#include "platform/runtime/Text.h"
 
 namespace qm {
 namespace {
 
+using platform::isDigit;
+using platform::isLetter;
 using Date = QWDateFormatter::Date;
 
 struct Vocabulary {
@@ -27,17 +28,8 @@ Vocabulary& vocabulary() {
     return platform::runState<Vocabulary>();
 }
 
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return platform::lowerCase(a) == platform::lowerCase(b);
 }
 
 /// Takes from the front of `text` for as long as `belongs` holds.

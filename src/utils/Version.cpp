@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/watermark/ProgrammeTime.h"
+#include "platform/runtime/Number.h"
 
 namespace qm {
 
@@ -11,7 +11,7 @@ Version Version::parse(std::string_view text) {
     const auto nextField = [&text] {
         const std::string_view field = text.substr(0, text.find('.'));
         text.remove_prefix(std::min(field.size() + 1, text.size()));
-        const double number = lv::readNumber(field);
+        const double number = platform::readNumber(field);
         return std::isnan(number) ? 0 : static_cast<int>(std::clamp(number, -2e9, 2e9));
     };
     return {nextField(), nextField(), nextField()};

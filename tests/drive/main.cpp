@@ -7,6 +7,7 @@
 #include "app/DeviceOptions.h"
 #include "app/QuagmarshApp.h"
 #include "drive/Driver.h"
+#include "platform/desktop/CommandLine.h"
 #include "platform/media/SoundFeed.h"
 
 namespace {
@@ -83,7 +84,9 @@ int main(int argc, char** argv) {
         ->type_name("N")
         ->check([](const std::string& text) { return text.starts_with('-') ? text + " is below 0" : ""; });
     command.add_flag("--draw", options.draw, "Draw as the window would; otherwise only \"shot\" draws");
-    command.add_option("script", options.script, "The commands (standard input)")->type_name("FILE");
+    command.add_option("script", options.script, "The commands (standard input)")
+        ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     command.footer(COMMANDS);
-    return qm::runProgram(command, argc, argv, [&] { return run(options); });
+    return platform::runProgram(command, argc, argv, [&] { return run(options); });
 }

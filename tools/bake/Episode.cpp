@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/detector/ProgrammeTime.h"
+#include "platform/runtime/Number.h"
+#include "platform/runtime/Text.h"
 
 namespace bake {
 namespace {
@@ -18,11 +20,6 @@ constexpr std::array ROUND_OF_GAME = {2, 4, 6, 7};
 
 /// One number for each contestant.
 using Scores = std::array<int, CONTESTANTS>;
-
-std::string lowerCase(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char letter) { return char(std::tolower(letter)); });
-    return text;
-}
 
 pugi::xml_node numbered(pugi::xml_node parent, fmt::format_string<int&> name, int number) {
     return parent.child(fmt::format(name, number).c_str());
@@ -154,7 +151,7 @@ private:
     void addQuestion(Facts& facts, int number) const {
         const auto question = find("questionBank", "q", number);
         facts["round"] = std::to_string(roundOfQuestion(number));
-        facts["period"] = lowerCase(question.child_value("category"));
+        facts["period"] = platform::lowerCase(question.child_value("category"));
         facts["question"] = question.child_value("questionTitle");
         facts["answer"] = question.child_value("questionAnswer");
         facts["scorers"] = names(pointsFor(question));
@@ -172,7 +169,7 @@ private:
 
 /// The number that follows the type in an event's id; 0 without one.
 int numberOf(const std::string& id, const std::string& type) {
-    return std::atoi(id.c_str() + (id.starts_with(type) ? type.size() : 0));
+    return platform::readInteger(id.substr(id.starts_with(type) ? type.size() : 0)).value_or(0);
 }
 
 }  // namespace
@@ -185,17 +182,19 @@ Episode readEpisode(const fs::path& folder) {
     const double offset = events.child("timeOffset").text().as_double(-MARK_START_SECONDS);
 
     const auto timeOf = [&](pugi::xml_node event, const char* edge) {
-        const double seconds = platform::parseProgrammeTime(event.attribute(edge).value()) - offset - MARK_START_SECONDS;
+        const double seconds =
+            platform::parseProgrammeTime(event.attribute(edge).value()) - offset - MARK_START_SECONDS;
         if (std::isnan(seconds) || seconds < 0) {
-            fail(folder / "events.xml", "the {} of \"{}\" is no time of the programme", edge, event.attribute("id").value());
+            fail(folder / "events.xml", "the {} of \"{}\" is no time of the programme", edge,
+                 event.attribute("id").value());
         }
         return seconds;
     };
 
     Episode episode{.moments = {{.type = "start", .facts = studio.factsOf("start", 0)}}};
     for (const auto event : events.children("event")) {
-        const std::string type = lowerCase(event.attribute("type").value());
-        const int number = numberOf(lowerCase(event.attribute("id").value()), type);
+        const std::string type = platform::lowerCase(event.attribute("type").value());
+        const int number = numberOf(platform::lowerCase(event.attribute("id").value()), type);
         episode.moments.push_back({type, timeOf(event, "begin"), studio.factsOf(type, number)});
         episode.end = std::max(episode.end, timeOf(event, "end"));
     }

@@ -57,6 +57,7 @@ std::vector<Glyph> drawGlyphs(const Typeface& typeface, const Typeface& standIn)
 /// The smallest page whose sides are powers of two, as mip-maps need.
 Page layOut(const Font& font, int border) {
     std::vector<Box> boxes;
+    boxes.reserve(font.glyphs.size());
     for (const Glyph& glyph : font.glyphs) {
         boxes.push_back({boxes.size(), glyph.image.width() + 2 * MARGIN, glyph.image.height() + 2 * MARGIN});
     }

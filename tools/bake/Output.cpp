@@ -16,7 +16,7 @@ std::string escaped(const fs::path& path) {
 
 }  // namespace
 
-Output::Output(fs::path root, fs::path manifest) : _root(fs::absolute(root)), _manifest(std::move(manifest)) {}
+Output::Output(const fs::path& root, fs::path manifest) : _root(fs::absolute(root)), _manifest(std::move(manifest)) {}
 
 fs::path Output::claim(const fs::path& relative) {
     const fs::path path = (_root / relative).lexically_normal();

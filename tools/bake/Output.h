@@ -12,7 +12,7 @@ namespace bake {
 class Output {
 public:
     /// An empty `manifest` keeps no record.
-    Output(fs::path root, fs::path manifest);
+    Output(const fs::path& root, fs::path manifest);
 
     /// Claims a file under the root for another program to write, and gives its full path.
     fs::path claim(const fs::path& relative);

@@ -8,6 +8,7 @@ namespace bake {
 
 Process::Process(const std::vector<std::string>& arguments) : _name(arguments.front()) {
     std::vector<const char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const auto& argument : arguments) {
         argv.push_back(argument.c_str());
     }

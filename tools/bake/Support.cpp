@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/Text.h"
+
 namespace bake {
 
 std::string readFile(const fs::path& path) {
@@ -64,12 +66,8 @@ std::string xmlText(const pugi::xml_document& document, unsigned format) {
     return std::move(text).str();
 }
 
-fs::path folderAtScale(std::string pattern, int scale) {
-    constexpr std::string_view MARK = "{scale}";
-    if (const size_t at = pattern.find(MARK); at != std::string::npos) {
-        pattern.replace(at, MARK.size(), std::to_string(scale));
-    }
-    return pattern;
+fs::path folderAtScale(const std::string& pattern, int scale) {
+    return platform::replaceFirst(pattern, "{scale}", std::to_string(scale));
 }
 
 void inParallel(size_t count, const std::function<void(size_t)>& job) {

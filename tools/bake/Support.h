@@ -47,7 +47,7 @@ pugi::xml_document readXml(const fs::path& path);
 std::string xmlText(const pugi::xml_document& document, unsigned format = pugi::format_default);
 
 /// `pattern` with the scale in place of "{scale}".
-fs::path folderAtScale(std::string pattern, int scale);
+fs::path folderAtScale(const std::string& pattern, int scale);
 
 /// Runs `job` for each index below `count` on all cores, then throws what the first failed job threw.
 void inParallel(size_t count, const std::function<void(size_t)>& job);

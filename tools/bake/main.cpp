@@ -7,11 +7,10 @@
 #include "Preview.h"
 #include "Programme.h"
 #include "Sounds.h"
+#include "platform/desktop/CommandLine.h"
 
 namespace bake {
 namespace {
-
-constexpr int EXIT_BAD_INPUT = 2;
 
 struct Options {
     std::string clipArt = QUAGMARSH_CLIP_ART_DIR;
@@ -82,7 +81,8 @@ void addProgramme(CLI::App& app, Options& options) {
     parser->add_option("script", options.source, "The host's lines and the music")->required();
     parser->add_option("episode", options.episode, "The folder of the episode's data.xml and events.xml")->required();
     parser->add_option("wav", options.target, "The sound file to write")->required();
-    parser->callback([&] { writeFile(options.target, wav(performProgramme(options.source, options.episode, std::cout))); });
+    parser->callback(
+        [&] { writeFile(options.target, wav(performProgramme(options.source, options.episode, std::cout))); });
 }
 
 int run(int argc, char** argv) {
@@ -95,15 +95,7 @@ int run(int argc, char** argv) {
     }
     addPreview(app, options);
     addProgramme(app, options);
-    try {
-        app.parse(argc, argv);
-        return 0;
-    } catch (const CLI::Success& help) {
-        return app.exit(help);
-    } catch (const std::exception& error) {
-        fmt::print(stderr, "quagmarsh-bake: {}\n", error.what());
-        return EXIT_BAD_INPUT;
-    }
+    return platform::runProgram(app, argc, argv);
 }
 
 }  // namespace

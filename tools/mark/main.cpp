@@ -1,23 +1,21 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <iostream>
 
 #include "Commands.h"
+#include "platform/desktop/CommandLine.h"
+#include "platform/runtime/Number.h"
 
 namespace {
 
-constexpr int EXIT_BAD_INPUT = 2;
-
 /// The parser's own conversion would take "056" for an octal number.
 int readEpisode(const std::string& text) {
-    int episode = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), episode);
-    if (error != std::errc() || end != text.data() + text.size()) {
+    const auto episode = platform::readInteger(text);
+    if (!episode) {
         throw std::runtime_error(fmt::format("\"{}\" is not an episode id", text));
     }
-    return episode;
+    return *episode;
 }
 
 }  // namespace
@@ -39,12 +37,5 @@ int main(int argc, char** argv) {
     detect->add_option("IN", input, "The sound file to listen to")->required();
     detect->callback([&] { marktool::detect(input, std::cout); });
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::Success& help) {
-        return app.exit(help);
-    } catch (const std::exception& error) {
-        fmt::print(stderr, "quagmarsh-mark: {}\n", error.what());
-        return EXIT_BAD_INPUT;
-    }
+    return platform::runProgram(app, argc, argv);
 }

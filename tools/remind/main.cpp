@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/desktop/CommandLine.h"
 #include "platform/desktop/NotificationDisplay.h"
 #include "platform/desktop/NotificationQueue.h"
 
@@ -10,12 +11,6 @@ namespace {
 using namespace platform;
 
 constexpr int EXIT_TRY_AGAIN = 1;
-constexpr int EXIT_BAD_INPUT = 2;
-
-int fail(int status, std::string_view message) {
-    fmt::print(stderr, "quagmarsh-remind: {}\n", message);
-    return status;
-}
 
 int deliver(const std::string& folder) {
     NotificationDisplay display(NotificationDisplay::Clicks::ignored);
@@ -27,9 +22,13 @@ int deliver(const std::string& folder) {
         return shown;
     });
     if (error) {
-        return fail(EXIT_BAD_INPUT, fmt::format("{}: {}", folder, error.message()));
+        throw std::system_error(error, folder);
     }
-    return allShown ? 0 : fail(EXIT_TRY_AGAIN, "no notification daemon answers");
+    if (!allShown) {
+        fmt::print(stderr, "quagmarsh-remind: no notification daemon answers\n");
+        return EXIT_TRY_AGAIN;
+    }
+    return EXIT_SUCCESS;
 }
 
 }  // namespace
@@ -41,12 +40,5 @@ int main(int argc, char** argv) {
     app.add_option("folder", folder, "The \"reminders\" folder of the app's documents folder")
         ->required()
         ->check(CLI::ExistingDirectory);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::Success& help) {
-        return app.exit(help);
-    } catch (const CLI::Error& error) {
-        return fail(EXIT_BAD_INPUT, error.what());
-    }
-    return deliver(folder);
+    return runProgram(app, argc, argv, [&] { return deliver(folder); });
 }

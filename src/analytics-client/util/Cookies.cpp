@@ -36,8 +36,8 @@ std::string CookieReader::getDocumentCookie() {
 }
 
 bool CookieHelper::isValidPolicy(std::string_view policy) {
-    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
-    return !std::ranges::search_n(policy, 3, true, {}, isDigit).empty();
+    const auto matches = [](char character, bool digit) { return platform::isDigit(character) == digit; };
+    return std::search_n(policy.begin(), policy.end(), 3, true, matches) != policy.end();
 }
 
 std::string CookieHelper::getCSCookiePolicy(std::string_view policy) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
 
 namespace vantra::Helper {
@@ -35,11 +36,7 @@ OptionalText memberToJSON(const nlohmann::json& value) {
 }  // namespace
 
 std::string trim(std::string_view text) {
-    const auto first = text.find_first_not_of(WHITE_SPACE);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(WHITE_SPACE) - first + 1));
+    return std::string(platform::trimmed(text, WHITE_SPACE));
 }
 
 bool isBlank(std::string_view text) {
@@ -55,8 +52,8 @@ bool contains(std::string_view text, std::string_view part) {
 }
 
 bool isAlphanumericOr(char character, std::string_view others) {
-    const auto within = [character](char first, char last) { return character >= first && character <= last; };
-    return within('a', 'z') || within('A', 'Z') || within('0', '9') || others.find(character) != std::string_view::npos;
+    return platform::isLetter(character) || platform::isDigit(character) ||
+           others.find(character) != std::string_view::npos;
 }
 
 std::string replaceRuns(std::string_view text, std::string_view kept, char separator) {
@@ -103,7 +100,7 @@ std::string quote(const OptionalText& value) {
 }
 
 std::string stringToJSON(std::string_view text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return platform::jsonText(text);
 }
 
 std::string dictionaryToJSON(const nlohmann::json& dictionary) {

@@ -122,8 +122,8 @@ std::string LabelCleanser::cleanCountername(std::string_view name) const {
         return NO_COUNTER_NAME;
     }
     auto outcome = joinWords(name, '_', ".");
-    const auto repeats = std::ranges::unique(outcome, [](char a, char b) { return a == '.' && b == '.'; });
-    outcome.erase(repeats.begin(), repeats.end());
+    const auto bothDots = [](char a, char b) { return a == '.' && b == '.'; };
+    outcome.erase(std::unique(outcome.begin(), outcome.end(), bothDots), outcome.end());
     if (!Helper::endsWith(outcome, PAGE_SUFFIX)) {
         outcome += PAGE_SUFFIX;
     }

@@ -35,10 +35,10 @@ Rect fittedTo(PixelSize screen) {
     return {0, (screen.height - height) / 2, width, height};
 }
 
-/// The callback is a copy, so it may replace itself.
-void call(const VideoPlayer::Callback callback) {
+/// Calls a copy, so that the callback may replace itself.
+void call(const VideoPlayer::Callback& callback) {
     if (callback) {
-        callback();
+        VideoPlayer::Callback{callback}();
     }
 }
 

@@ -7,18 +7,13 @@
 #include "display/components/ReminderControls.h"
 #include "functions/zeroPad.h"
 #include "platform/runtime/LocalTime.h"
+#include "platform/runtime/Text.h"
 #include "utils/QWDateFormatter.h"
 
 namespace qm {
 namespace {
 
 constexpr int SPHERES_PER_EPISODE = 7;
-
-void replaceFirst(std::string& text, std::string_view placeholder, std::string_view value) {
-    if (const auto position = text.find(placeholder); position != std::string::npos) {
-        text.replace(position, placeholder.size(), value);
-    }
-}
 
 std::string timeText(const EpisodeModel& episode) {
     const LocalTime tx = toLocalTime(episode.tx());
@@ -63,8 +58,8 @@ void ReminderNotice::setCopy() {
         return;
     }
     for (std::string* text : {&_titleCopy, &_subTitleCopy, &_messageCopy}) {
-        replaceFirst(*text, "[day]", dayText(*next));
-        replaceFirst(*text, "[time]", timeText(*next));
+        *text = replaceFirst(*text, "[day]", dayText(*next));
+        *text = replaceFirst(*text, "[time]", timeText(*next));
     }
 }
 
@@ -100,8 +95,8 @@ void PopupNotificationNextTime::setCopy() {
 
     ScheduleNotice::setCopy();
     _messageCopy.clear();
-    replaceFirst(_subTitleCopy, "[collected]", std::to_string(collected));
-    replaceFirst(_subTitleCopy, "[total]", std::to_string(total));
+    _subTitleCopy = replaceFirst(_subTitleCopy, "[collected]", std::to_string(collected));
+    _subTitleCopy = replaceFirst(_subTitleCopy, "[total]", std::to_string(total));
 }
 
 void PopupNotificationNextTime::createBottomContent() {

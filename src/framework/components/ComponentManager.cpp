@@ -43,7 +43,7 @@ ComponentManager::ComponentManager()
 ComponentManager::~ComponentManager() = default;
 
 void ComponentManager::loadComponents(const std::optional<std::filesystem::path>& file) {
-    if (std::error_code error; !file || !std::filesystem::exists(*file, error)) {
+    if (!file || !platform::isThere(*file)) {
         Analytics::logWarning("Requested components.json file not found: {0}", file);
         return;
     }

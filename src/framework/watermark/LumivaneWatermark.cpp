@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/Application.h"
+#include "platform/runtime/Number.h"
 
 namespace lv {
 
@@ -28,7 +29,7 @@ WatermarkEvent timedEvent(std::string_view code, std::string_view level) {
     WatermarkEvent event(code);
     event.eventid = takePiece();
     event.eventtype = takePiece();
-    const double seconds = readNumber(takePiece());
+    const double seconds = platform::readNumber(takePiece());
     event.timestamp = seconds > 0 ? seconds : 0;
     return event;
 }
@@ -36,17 +37,17 @@ WatermarkEvent timedEvent(std::string_view code, std::string_view level) {
 std::optional<WatermarkEvent> translate(const std::string& code, const std::string& level) {
     using E = WatermarkEvent;
     if (code == E::VIDEO_TIME) {
-        const double seconds = readNumber(level);
+        const double seconds = platform::readNumber(level);
         return seconds >= 0 ? std::optional(atTime(code, seconds)) : std::nullopt;
     }
     if (code == E::RESYNC) {
-        return atTime(code, readNumber(level));
+        return atTime(code, platform::readNumber(level));
     }
     if (code == E::EVENT_START || code == E::EVENT_END) {
         return timedEvent(code, level);
     }
     if (code == E::CONTENT_FOUND) {
-        return E(code, E::Content{readNumber(level)});
+        return E(code, E::Content{platform::readNumber(level)});
     }
     if (code == E::AUDIO_MONITOR_EVENT) {
         return E(code, E::AudioMonitor{level});

@@ -5,6 +5,7 @@
 #include "framework/analytics/Analytics.h"
 #include "framework/watermark/LumivaneWatermark.h"
 #include "framework/watermark/WatermarkManager.h"
+#include "platform/runtime/Number.h"
 #include "platform/runtime/Trace.h"
 
 namespace lv {
@@ -18,7 +19,7 @@ void onAudioMonitorEvent(WatermarkManager& hub, const E& event) {
     if (amplitude.empty()) {
         Analytics::logWarning("Failed to receive audioMonitorEvent from audioMonitorEvent!");
     } else {
-        hub.handleAudioMonitorEvent(readNumber(amplitude));
+        hub.handleAudioMonitorEvent(platform::readNumber(amplitude));
     }
     Analytics::logInfo("onAudioMonitorEvent = " + amplitude);
 }

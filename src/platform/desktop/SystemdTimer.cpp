@@ -74,10 +74,10 @@ SystemdTimer::Outcome SystemdTimer::install(const std::vector<PendingNotificatio
 }
 
 SystemdTimer::Outcome SystemdTimer::remove() const {
-    std::error_code error;
-    if (!fs::exists(_timerFile, error)) {
+    if (!isThere(_timerFile)) {
         return Outcome::done;
     }
+    std::error_code error;
     const bool removed = systemctl({"disable", "--now", _timerFile.filename()}) && fs::remove(_timerFile, error) &&
                          fs::remove(_serviceFile, error) && systemctl({"daemon-reload"});
     return removed ? Outcome::done : Outcome::failed;
@@ -86,6 +86,7 @@ SystemdTimer::Outcome SystemdTimer::remove() const {
 bool SystemdTimer::systemctl(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), {_setup.systemctl, "--user"});
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }

@@ -32,7 +32,6 @@ public:
     /// Throws `std::runtime_error` when there is no display or no such context.
     Window(const std::string& title, PixelSize size, Mode mode);
 
-    /// In pixels.
     PixelSize size() const;
 
     /// How many pixels make one unit of the window system's.

@@ -22,8 +22,8 @@ public:
 
     ApplicationTag();
 
-    void setAppContext(const DisplayObject* context) { _context = context; }
-    const DisplayObject* getAppContext() const { return _context; }
+    /// A phone's tag would learn of the device through this; here `Device` tells all that is needed.
+    void setAppContext(const DisplayObject*) {}
     void setAppName(std::string name) { _appName = std::move(name); }
     const std::string& getAppName() const { return _appName; }
 
@@ -80,7 +80,6 @@ private:
     void loadIdentity();
 
     Outbox _outbox{"application"};
-    const DisplayObject* _context = nullptr;
     std::string _appName;
     std::string _account;
     std::string _pixelUrl;

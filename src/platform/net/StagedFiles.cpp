@@ -2,9 +2,8 @@
 
 #include <fcntl.h>
 
-#include <ranges>
-
 #include "platform/runtime/Descriptor.h"
+#include "platform/runtime/Files.h"
 
 namespace platform {
 namespace {
@@ -102,14 +101,14 @@ void StagedFiles::rollBack(std::size_t moved) noexcept {
     std::error_code ignored;
     while (moved-- > 0) {
         const fs::path target = _destination / _files[moved];
-        if (fs::exists(oldCopy(moved), ignored)) {
+        if (isThere(oldCopy(moved))) {
             fs::rename(oldCopy(moved), target, ignored);
         } else {
             fs::remove(target, ignored);
         }
     }
-    for (const fs::path& folder : _foldersMade | std::views::reverse) {
-        fs::remove(folder, ignored);
+    for (auto folder = _foldersMade.rbegin(); folder != _foldersMade.rend(); ++folder) {
+        fs::remove(*folder, ignored);
     }
 }
 

@@ -31,14 +31,15 @@ Unpacker::~Unpacker() {
 Handle Unpacker::unzip(Lifetime owner, std::vector<fs::path> archives, fs::path destination,
                        std::vector<std::string> reservedNames, Completion done) {
     const PackLimits limits{std::move(reservedNames), device().freeSpace(documentsFolder())};
-    return run(
-        std::move(owner), [=](const std::stop_token& stop) { unpack(archives, destination, limits, stop); },
-        std::move(done));
+    auto job = [archives = std::move(archives), destination = std::move(destination),
+                limits](const std::stop_token& stop) { unpack(archives, destination, limits, stop); };
+    return run(std::move(owner), std::move(job), std::move(done));
 }
 
 Handle Unpacker::copy(Lifetime owner, fs::path source, std::vector<fs::path> files, fs::path destination,
                       Counter copied, Completion done) {
-    const auto job = [=](const std::stop_token& stop) {
+    auto job = [source = std::move(source), files = std::move(files), destination = std::move(destination),
+                copied = std::move(copied)](const std::stop_token& stop) {
         StagedFiles staged(destination, stop);
         for (const fs::path& file : files) {
             stageCopy(staged, source, file);
@@ -49,7 +50,7 @@ Handle Unpacker::copy(Lifetime owner, fs::path source, std::vector<fs::path> fil
             setExcludedFromBackup(destination / file, true);
         }
     };
-    return run(std::move(owner), job, std::move(done));
+    return run(std::move(owner), std::move(job), std::move(done));
 }
 
 Handle Unpacker::run(Lifetime owner, std::function<void(const std::stop_token&)> job, Completion done) {

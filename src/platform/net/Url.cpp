@@ -2,9 +2,9 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
+
+#include "platform/runtime/Text.h"
 
 namespace platform {
 namespace {
@@ -60,9 +60,7 @@ std::string hostOf(const std::string& url) {
     if (scheme != "http" && scheme != "https") {
         return {};
     }
-    std::string host = partOf(parsed.get(), CURLUPART_HOST);
-    std::ranges::transform(host, host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return host;
+    return lowerCase(partOf(parsed.get(), CURLUPART_HOST));
 }
 
 bool isLoopback(const std::string& url) {

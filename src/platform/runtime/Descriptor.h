@@ -18,7 +18,7 @@ public:
     /// Negative when it is not open.
     int number() const { return _number; }
 
-    /// Writes all of `bytes`.
+    /// Goes on after a short write, so a success means that every byte was taken.
     [[nodiscard]] std::error_code write(std::string_view bytes) const;
 
     /// Returns once the contents are safe from a power failure.

@@ -71,7 +71,10 @@ std::optional<std::string> readFile(const fs::path& file) {
 std::error_code replaceFile(const fs::path& file, std::string_view contents) {
     std::error_code error;
     const fs::path folder = fs::absolute(file, error).parent_path();
-    if (error || (error = createDurably(folder))) {
+    if (!error) {
+        error = createDurably(folder);
+    }
+    if (error) {
         return error;
     }
     // One fixed name, so that what a kill leaves behind goes with the next write.

@@ -10,6 +10,7 @@
 namespace platform {
 namespace {
 
+/// Carries the final class from `make` into the constructor of `Object`, and is null at all other times.
 thread_local const std::type_info* expectedType = nullptr;
 
 std::string className(const std::type_info& type) {

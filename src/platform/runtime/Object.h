@@ -23,7 +23,7 @@ using Ref = std::shared_ptr<T>;
 class Lifetime {
 public:
     /// Implicit, so that an owner is named as `*this`.
-    Lifetime(Object& object);  // NOLINT(google-explicit-constructor)
+    Lifetime(Object& object);
 
     bool isAlive() const { return get() != nullptr; }
     Object* get() const { return *_object; }
@@ -71,8 +71,8 @@ private:
 class Listener {
 public:
     template <class F>
-        requires std::is_invocable_v<F&, Event&> || std::is_invocable_v<F&>
-    Listener(F handler) {  // NOLINT(google-explicit-constructor)
+    requires std::is_invocable_v<F&, Event&> || std::is_invocable_v<F&> Listener(
+        F handler) {  // implicit, so that a lambda is passed as it is
         if constexpr (std::is_invocable_v<F&, Event&>) {
             _handler = std::move(handler);
         } else {

@@ -18,9 +18,8 @@ std::string withCase(std::string_view text, bool lower) {
     for (char& character : result) {
         const auto byte = static_cast<unsigned char>(character);
         const unsigned capital = byte & ~CASE_BIT;
-        const bool isAscii = capital >= 'A' && capital <= 'Z';
         const bool isAccented = previous == LATIN_1_LEAD && capital >= 0x80 && capital <= 0x9E && capital != 0x97;
-        if (isAscii || isAccented) {
+        if (isLetter(character) || isAccented) {
             character = static_cast<char>(lower ? capital | CASE_BIT : capital);
         }
         previous = byte;
@@ -60,10 +59,17 @@ std::string upperCase(std::string_view text) {
     return withCase(text, false);
 }
 
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view WHITE_SPACE = " \t\r\n\f\v";
-    text.remove_prefix(std::min(text.find_first_not_of(WHITE_SPACE), text.size()));
-    return text.substr(0, text.find_last_not_of(WHITE_SPACE) + 1);
+bool isLetter(char character) {
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
+}
+
+bool isDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+std::string_view trimmed(std::string_view text, std::string_view whiteSpace) {
+    text.remove_prefix(std::min(text.find_first_not_of(whiteSpace), text.size()));
+    return text.substr(0, text.find_last_not_of(whiteSpace) + 1);
 }
 
 std::vector<std::string> split(std::string_view text, char separator) {
@@ -76,6 +82,13 @@ std::vector<std::string> split(std::string_view text, char separator) {
         }
     }
     return pieces;
+}
+
+std::string replaceFirst(std::string text, std::string_view from, std::string_view to) {
+    if (const auto found = text.find(from); found != std::string::npos) {
+        text.replace(found, from.size(), to);
+    }
+    return text;
 }
 
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {

@@ -13,12 +13,17 @@ std::u32string decodeUtf8(std::string_view text);
 std::string lowerCase(std::string_view text);
 std::string upperCase(std::string_view text);
 
+/// These two know ASCII only, whatever the locale.
+bool isLetter(char character);
+bool isDigit(char character);
+
 /// The text without the white space at its two ends.
-std::string_view trimmed(std::string_view text);
+std::string_view trimmed(std::string_view text, std::string_view whiteSpace = " \t\r\n\f\v");
 
 /// The pieces between the separators, empty ones included.
 std::vector<std::string> split(std::string_view text, char separator);
 
+std::string replaceFirst(std::string text, std::string_view from, std::string_view to);
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 
 /// Line breaks written as "\n", and other control characters as blanks.

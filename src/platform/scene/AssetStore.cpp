@@ -90,7 +90,7 @@ void AssetStore::enqueue(const fs::path& path, bool mipmaps) {
     const auto* kind = std::ranges::find(KINDS, lowerCase(path.extension().string()),
                                          &std::pair<std::string_view, fs::path Group::*>::first);
     if (kind == std::end(KINDS)) {
-        if (!fs::exists(path, error)) {
+        if (!isThere(path)) {
             fail(path);
         }
         return;
@@ -174,10 +174,13 @@ void AssetStore::adopt(const Group& group, Decoded decoded) {
         fail(group.stem.string() + ".png");
     } else if (whole && kind == "TextureAtlas") {
         adoptAtlas(group, root, whole);
-    } else if (whole && (_fonts[name] = BitmapFont::read(root, whole))) {
-        BitmapFont::publish(name, _fonts[name]);
     } else if (whole) {
-        fail(group.document);
+        const auto& font = _fonts[name] = BitmapFont::read(root, whole);
+        if (font) {
+            BitmapFont::publish(name, font);
+        } else {
+            fail(group.document);
+        }
     }
 }
 

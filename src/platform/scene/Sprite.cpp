@@ -22,12 +22,13 @@ void Sprite::addChildAt(Ref<DisplayObject> child, std::size_t index) {
     const bool wasHere = child->_parent == this;
     child->removeFromParent();
     child->_parent = this;
-    _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, _children.size())), child);
-    if (child->isVisible()) {
+    const auto place = _children.begin() + static_cast<std::ptrdiff_t>(std::min(index, _children.size()));
+    const Ref<DisplayObject> held = *_children.insert(place, std::move(child));
+    if (held->isVisible()) {
         invalidate();
     }
     if (!wasHere && isOnStage()) {
-        announceAdded(child);
+        announceAdded(held);
     }
 }
 

@@ -136,13 +136,15 @@ TextField::Layout TextField::layOut() const {
     };
 
     Lines wrapped;
-    for (double size = _format.size;; size = std::min(size - 1, std::floor(size * 0.97))) {
+    double size = _format.size;
+    while (true) {
         scale = size / _font->size();
         wrapped = wrap(*_font, text, area.width / scale);
         if (_format.fit != TextFit::shrink || size <= SMALLEST_SIZE ||
             (fits(wrapped.lines.size()) && !wrapped.brokeAWord)) {
             break;
         }
+        size = std::min(size - 1, std::floor(size * 0.97));
     }
 
     Layout result;

@@ -37,7 +37,9 @@ std::string PrizeID::overlayName() const {
 }
 
 std::span<const PrizePlace> prizePlaces(int season) {
-    return std::ranges::equal_range(PLACES, season, {}, [](const PrizePlace& place) { return place.prize.season; });
+    const auto seasonOf = [](const PrizePlace& place) { return place.prize.season; };
+    return {std::ranges::lower_bound(PLACES, season, {}, seasonOf),
+            std::ranges::upper_bound(PLACES, season, {}, seasonOf)};
 }
 
 }  // namespace qm
