@@ -14,7 +14,8 @@ Process::Process(const std::vector<std::string>& arguments) : _name(arguments.fr
     }
     argv.push_back(nullptr);
     // Not having to close our descriptors lets GLib start the program without a fork, which is several times quicker.
-    const auto flags = GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_INHERIT_FDS);
+    const auto flags = GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                        G_SUBPROCESS_FLAGS_INHERIT_FDS);
     g_autoptr(GError) error = nullptr;
     GSubprocess* process = g_subprocess_newv(argv.data(), flags, &error);
     if (!process) {
