@@ -26,6 +26,15 @@ Ref<TextField> addLabel(Sprite& parent, const Label& label, std::string_view tex
     return field;
 }
 
+void enlargeToFit(TextField& label, double maxScale) {
+    constexpr double MARGIN = 4;
+    const Point centre = label.bounds().center();
+    const double room = (label.localBounds().width - 2 * MARGIN) / std::max(label.textBounds().width, 1.0);
+    label.alignPivot();
+    label.setPosition(centre.x, centre.y);
+    label.setScale(std::clamp(room, 1.0, maxScale));
+}
+
 BoardStrings::BoardStrings(const AssetStore& assets)
     : _left(add<Image>(assets.texture("panel_strings_left"))),
       _right(add<Image>(assets.texture("panel_strings_right"))) {

@@ -34,6 +34,9 @@ struct Label {
 /// Centred text, which shrinks when a name or a question is too long for it.
 Ref<TextField> addLabel(Sprite& parent, const Label& label, std::string_view text = {});
 
+/// Enlarges a label about its centre until its text is as wide as its box was. A low box keeps even a short text small.
+void enlargeToFit(TextField& label, double maxScale);
+
 /// The two strings that a board hangs from.
 class BoardStrings : public Sprite {
 public:

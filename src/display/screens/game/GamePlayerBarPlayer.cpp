@@ -44,8 +44,6 @@ GamePlayerBarPlayer::GamePlayerBarPlayer(const AssetStore& assets) : _assets(ass
     _profilePic = addPicture(*_identity, {}, PORTRAIT);
     _nameBG = addPicture(*_identity, {}, NAME);
     _name = addLabel(*_identity, {.centre = NAME, .width = 102, .height = 20, .size = 18});
-    _name->alignPivot();
-    _name->setPosition(NAME.x, NAME.y);
     conceal(*_identity);
 
     _badge = addPicture(*this, {}, BADGE);
@@ -63,9 +61,7 @@ void GamePlayerBarPlayer::setName(const std::string& name) {
     QMLogger::log(this, "SETTING PLAYER NAME:", name);
     _playerName = name;
     _name->setText(upperCase(name));
-    // The label's box is low, so a name that leaves room on its plate is enlarged.
-    const double room = _name->localBounds().width / std::max(_name->textBounds().width, 1.0);
-    _name->setScale(std::clamp(room, 1.0, MAX_NAME_SCALE));
+    enlargeToFit(*_name, MAX_NAME_SCALE);
 }
 
 void GamePlayerBarPlayer::setProfilePic(const Texture& picture) {

@@ -16,6 +16,7 @@ constexpr Color GOLD = 0xf2b632;
 constexpr Point PORTRAIT{-62, 0};
 constexpr double PORTRAIT_WIDTH = 85;
 constexpr Point NAME{45, -32};
+constexpr double MAX_NAME_SCALE = 1.3;
 constexpr Point SCORE{45, 6};
 constexpr double PLATE_WIDTH = 119;
 
@@ -46,6 +47,7 @@ GameResultsBarPlayer::GameResultsBarPlayer(const AssetStore& assets) {
 void GameResultsBarPlayer::setName(const std::string& name) {
     QMLogger::log(this, "SETTING PLAYER NAME:", name);
     _name->setText(upperCase(name));
+    enlargeToFit(*_name, MAX_NAME_SCALE);
 }
 
 void GameResultsBarPlayer::setProfilePic(const Texture& picture) {
