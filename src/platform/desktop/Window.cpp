@@ -12,9 +12,10 @@ extern "C" int dlclose(void* /*library*/) noexcept {
     return 0;
 }
 
-// SDL never releases the PulseAudio requests that it makes when a sound device comes or goes.
+// SDL never releases the PulseAudio requests that it makes when a sound device comes or goes, and it keeps its
+// D-Bus connection, which libdbus frees only at a shutdown that SDL 2.26 leaves to the program, to the end.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:pa_xmalloc";
+    return "leak:pa_xmalloc\nleak:libdbus-1.so";
 }
 #endif
 
