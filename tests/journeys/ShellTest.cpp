@@ -39,6 +39,8 @@ TEST_P(Launch, TheFirstInstallsAndTheSecondDoesNot) {
         EXPECT_EQ(QMScreenRes::CONTENT_SCALE(), shape.contentScale);
         EXPECT_EQ(QMGlobals::SCALE_FACTOR(), shape.textureScale);
         EXPECT_FALSE(journey.shows("splash"));
+        EXPECT_EQ(journey.count("@sound QMSFXOpeningScreen"), 1);
+        EXPECT_EQ(journey.count("@sound QMSFXReturnToHome"), 1);
         for (const char* picture : {"background_qm_logo", "background_character_mummy", "home_btn_tv_play_along",
                                     "home_btn_how_to_play", "home_btn_my_prizes", "ui_btn_info"}) {
             EXPECT_TRUE(journey.shows(picture)) << picture;
