@@ -1,5 +1,6 @@
 #include "data/EpisodeModel.h"
 
+#include <chrono>
 #include <regex>
 
 #include "core/QMLogger.h"
@@ -12,11 +13,21 @@ namespace {
 
 constexpr LocalTime DEFAULT_TX{2013, 1, 1, 16, 30, 0};
 
+/// Leaves out a time that no calendar or clock shows, such as 30 February or 24:00.
+bool isRealTime(const LocalTime& time) {
+    using namespace std::chrono;
+    const year_month_day date{year(time.year), month(static_cast<unsigned>(time.month)),
+                              day(static_cast<unsigned>(time.day))};
+    return date.ok() && time.hour < 24 && time.minute < 60 && time.second < 60;
+}
+
 LocalTime parseTx(const std::string& text) {
     static const std::regex PATTERN(R"((\d{4})-(\d\d?)-(\d\d?) (\d\d):(\d\d):(\d\d))");
     if (std::smatch match; std::regex_search(text, match, PATTERN)) {
         const auto field = [&](std::size_t index) { return std::stoi(match[index]); };
-        return {field(1), field(2), field(3), field(4), field(5), field(6)};
+        if (const LocalTime time{field(1), field(2), field(3), field(4), field(5), field(6)}; isRealTime(time)) {
+            return time;
+        }
     }
     if (!text.empty()) {
         QMLogger::log("[object EpisodeModel]", "UNABLE TO PARSE TX:", onOneLine(text));

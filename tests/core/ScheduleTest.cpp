@@ -36,7 +36,9 @@ TEST_F(ScheduleTest, ATransmissionIsReadAsLocalTime) {
     configure(R"(<episode id="1" tx="on 2016-3-5 09:05:00 sharp" first="false"/>
                  <episode id="2" tx="2030-03-31 12:00:00" first=""/>
                  <episode id="3"/>
-                 <episode id="4" tx="next Tuesday"/>)");
+                 <episode id="4" tx="next Tuesday"/>
+                 <episode id="5" tx="2030-02-29 12:00:00"/>
+                 <episode id="6" tx="2030-03-31 24:00:00"/>)");
     const auto episode = [](int id) { return *QMTX::inst().getEpisode(id); };
 
     EXPECT_EQ(episode(1).date(), "5/3/2016");
@@ -46,9 +48,11 @@ TEST_F(ScheduleTest, ATransmissionIsReadAsLocalTime) {
     EXPECT_FALSE(episode(2).offAir() || episode(2).firstEpisode());
     EXPECT_EQ(episode(2).delay(), 23h) << "the clocks go forward in between";
     EXPECT_EQ(episode(3).time(), 1'357'057'800'000);
-    EXPECT_EQ(episode(4).time(), episode(3).time());
-    EXPECT_EQ(run.count("UNABLE TO PARSE TX:"), 1);
-    EXPECT_EQ(QMTX::inst().getEpisode(5), nullptr);
+    for (const int absent : {4, 5, 6}) {
+        EXPECT_EQ(episode(absent).time(), episode(3).time()) << absent;
+    }
+    EXPECT_EQ(run.count("UNABLE TO PARSE TX:"), 3);
+    EXPECT_EQ(QMTX::inst().getEpisode(7), nullptr);
 }
 
 TEST_F(ScheduleTest, TheNextTransmissionIsTheEarliestHoweverFarAwayAndMovesOnWithTheClock) {

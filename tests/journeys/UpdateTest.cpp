@@ -161,6 +161,20 @@ TEST_F(UpdateTest, ABadServerEndsInTheNoticeAndChangesNothing) {
     }
 }
 
+TEST_F(UpdateTest, AStalledServerOffersNothingAndItsDownloadEndsInTheNotice) {
+    announce("download/episode/timestamp", LATER);
+    const FolderContents before = contentsOf(_root);
+    _server.stall();
+    _journey.run("until 60 SHOW NEW SCREEN: home");
+    ASSERT_TRUE(nextNoticeIs("globalAlert/preSeason")) << "the check has not ended when the chain asks";
+    pullNoticeAway();
+    _journey.run("wait 2");
+    holdCorner();
+    failAndReturnHome();
+    EXPECT_TRUE(contentsOf(_root) == before);
+    EXPECT_FALSE(hasDateMoved());
+}
+
 TEST_F(UpdateTest, ALostNetworkCancelsTheUpdateAndRetryRunsItAgain) {
     announce("download/episode/timestamp", LATER);
     _server.restart("location ~ zip { limit_rate 200k; }");
