@@ -4,6 +4,7 @@
 #include "core/QMScreenManager.h"
 #include "core/QMWatermarkController.h"
 #include "display/components/SyncAlert.h"
+#include "display/components/SyncSpinner.h"
 #include "display/popups/SyncErrorPopups.h"
 #include "journeys/Journey.h"
 #include "support/Process.h"
@@ -173,6 +174,42 @@ TEST(Sync, ListeningInVainEndsInHelpUnlessConnected) {
     EXPECT_TRUE(isCurrent<PopupErrorSyncUnavailable>());
     journey.run("tap help_btn_ignore \n until 0.8 POPUP CLOSED");
     EXPECT_EQ(journey.count("LOG ACTION: fail"), 0);
+}
+
+TEST(Sync, TheBadgeTurnsAtOneSpeedAndOnlyInItsTurningLooks) {
+    Journey journey;
+    journey.play("home");
+    const auto spinner = make<SyncSpinner>();
+    // Bottom to top: background, border, green and pink rings, loading ring, alarm, connected, counter, sync, rewind.
+    const auto& layers = spinner->children();
+    const auto shown = [&] {
+        std::string marks;
+        for (const auto& layer : layers) {
+            marks += layer->isVisible() ? '+' : '-';
+        }
+        return marks;
+    };
+    const DisplayObject& ring = *layers.at(4);
+    const DisplayObject& icon = *layers.at(8);
+
+    spinner->showSync();
+    spinner->showSync();
+    journey.run("wait 1");
+    EXPECT_NEAR(ring.rotation(), degrees(5 * 60), degrees(5));
+    EXPECT_DOUBLE_EQ(icon.rotation(), -ring.rotation());
+
+    spinner->showTimeShift();
+    spinner->stop();
+    const double stopped = ring.rotation();
+    journey.run("wait 0.5");
+    EXPECT_EQ(ring.rotation(), stopped);
+    EXPECT_EQ(shown(), "+++-+-+--+");
+
+    spinner->showSync();
+    spinner->showConnected();
+    journey.run("wait 0.5");
+    EXPECT_EQ(ring.rotation(), stopped);
+    EXPECT_EQ(shown(), "+++---+---");
 }
 
 TEST(Sync, TheAppInItsWindowHearsARealMicrophoneUntilItGoesAway) {

@@ -90,6 +90,11 @@ TEST(WholeEpisodeTest, ALoserGoesDownTheSewer) {
     EXPECT_TRUE(game.says("2 out of 7 won!"));
     EXPECT_EQ(game.pictures("year_sphere_shelf_year_sphere_open").size(), 2U);
     game.run("tap ui_btn_home\nuntil 5 SHOW NEW SCREEN: home");
+    // Nor does an episode that has ended ask for help when the sound goes.
+    const auto askedForPopups = [&] { return game.count("SHOW POPUP") + game.count("CANNOT BE OVERRIDDEN"); };
+    const int asked = askedForPopups();
+    game.run("wait 2\nstatus syncLost 0\nwait 11");
+    EXPECT_EQ(askedForPopups(), asked);
 
     const auto summary = game.summary(PYRAMID);
     EXPECT_EQ(column(summary["rounds"], "/points"), "[4, 1, 1, 0, 0, 0, 0]"_json);
