@@ -16,30 +16,32 @@ class ProgrammeBakeTest : public testing::Test {
 protected:
     /// Over the first sample episode's questions and contestants.
     test::CommandResult perform(std::string_view cues, std::string_view events) {
-        std::filesystem::copy_file(test::builtApplicationFolder() / "assets/episodes/ep56/data.xml", folder / "data.xml",
-                                   std::filesystem::copy_options::skip_existing);
+        std::filesystem::copy_file(test::builtApplicationFolder() / "assets/episodes/ep56/data.xml",
+                                   folder / "data.xml", std::filesystem::copy_options::skip_existing);
         test::putFile(folder / "events.xml", fmt::format("<events>{}</events>", events));
         test::putFile(folder / "script.xml", fmt::format("<programme>{}</programme>", cues));
-        return test::runCommand(
-            {test::builtProgram("quagmarsh-bake"), "programme", folder / "script.xml", folder.path(), folder / "out.wav"});
+        return test::runCommand({test::builtProgram("quagmarsh-bake"), "programme", folder / "script.xml",
+                                 folder.path(), folder / "out.wav"});
     }
 
     static std::string event(std::string_view type, int number, int begin, int end) {
-        return fmt::format(R"(<event id="{0}{1}" type="{0}" begin="0:0:{2}" end="0:0:{3}"/>)", type, number, begin, end);
+        return fmt::format(R"(<event id="{0}{1}" type="{0}" begin="0:0:{2}" end="0:0:{3}"/>)", type, number, begin,
+                           end);
     }
 
     test::TempFolder folder;
 };
 
 TEST_F(ProgrammeBakeTest, TheHostTellsWhatHappenedInStepWithTheEvents) {
-    const auto result = perform(R"(
+    const auto result =
+        perform(R"(
         <cue on="questionpoints"><say>{answer}: {scorers}</say><otherwise>{answer}: nobody</otherwise></cue>
         <cue on="questionpointtotal"><say>{leader} leads</say><otherwise>{tied} tie</otherwise></cue>
         <cue on="gamesingleplayanswer" at="0.5"><say>{victor} won</say><otherwise>{winners}, not {contestant}</otherwise></cue>
         <cue on="yearsphereresultplayer"><say>{total}</say></cue>)",
-                                "<timeOffset>-119</timeOffset>" + event("questionpoints", 1, 1, 3) +
-                                    event("questionpoints", 10, 3, 6) + event("questionpointtotal", 5, 6, 9) +
-                                    event("gamesingleplayanswer", 4, 9, 12) + event("yearsphereresultplayer", 3, 12, 15));
+                "<timeOffset>-119</timeOffset>" + event("questionpoints", 1, 1, 3) + event("questionpoints", 10, 3, 6) +
+                    event("questionpointtotal", 5, 6, 9) + event("gamesingleplayanswer", 4, 9, 12) +
+                    event("yearsphereresultplayer", 3, 12, 15));
     ASSERT_EQ(result.status, 0) << result.errors;
 
     std::vector<std::string> lines;

@@ -86,7 +86,8 @@ RunningOrder plan(pugi::xml_node script, Episode episode) {
             if (cue.attribute("on").value() != moment->type || at >= next) {
                 continue;
             }
-            if (const auto tune = cue.attribute("tune"); tune && (order.tunes.empty() || order.tunes.back().tune != tune.value())) {
+            if (const auto tune = cue.attribute("tune");
+                tune && (order.tunes.empty() || order.tunes.back().tune != tune.value())) {
                 order.tunes.push_back({tune.value(), at});
             }
             if (const auto words = wordsOf(cue, turn, moment->facts)) {
@@ -150,7 +151,8 @@ Samples musicBed(pugi::xml_node script, const std::vector<TuneChange>& changes, 
         // The fade in is just long enough not to click, so that the first beat is heard.
         const size_t attack = sampleCount(0.01);
         for (size_t at = from; at < std::min(to + fade, bed.size()); ++at) {
-            const double level = at < from + attack ? plateau(at, from + attack, to, attack) : plateau(at, from, to, fade);
+            const double level =
+                at < from + attack ? plateau(at, from + attack, to, attack) : plateau(at, from, to, fade);
             bed[at] += float(MUSIC_GAIN * level * loop[(at - from) % loop.size()]);
         }
     }

@@ -20,7 +20,8 @@ constexpr int BEST_STUDIO_TOTAL = 35;
 /// What ./run plays where there is no display: the built sound file, the real detector and the scripted viewer.
 TEST(ProgrammeTest, TheViewerPlaysAlongWithTheMarkedSound) {
     const std::filesystem::path scripts = JOURNEY_SCRIPTS;
-    const std::string script = platform::replaceAll(platform::readFile(scripts / "viewer.drive").value(), "\nshot ", "\n# ");
+    const std::string script =
+        platform::replaceAll(platform::readFile(scripts / "viewer.drive").value(), "\nshot ", "\n# ");
     const std::size_t results = script.find("# Results");
     GameJourney game({.listen = builtApplicationFolder() / "programmes/ep56.mp3"});
 

@@ -163,6 +163,22 @@ TEST_F(ScreenGameTest, ProgressStaysUntilTheSummaryIsOnDisk) {
     EXPECT_EQ(progress(TABLE), "[]"_json);
 }
 
+TEST_F(ScreenGameTest, AnAnswerGivenAfterTheEndIsAddedAtTheNextEnd) {
+    start();
+    set("yearsphereresultplayer4total", "yearsphereresultplayer4total1");
+    EXPECT_EQ(summary(TABLE)["rounds"][4]["points"], 0);
+    EXPECT_EQ(progress(TABLE), "[]"_json);
+
+    // The programme is wound back to the last question.
+    set("multiplechoicetf", "multiplechoicetf12");
+    run("tap game_question_btn_label_true");
+    set("playeranswer", "playeranswer12");
+    EXPECT_EQ(progress(TABLE)[4]["points"], 1);
+    set("yearsphereresultplayer4total", "yearsphereresultplayer4total1");
+    EXPECT_EQ(summary(TABLE)["rounds"][4]["points"], 1);
+    EXPECT_EQ(progress(TABLE), "[]"_json);
+}
+
 TEST_F(ScreenGameTest, ASphereKeepsItsYearUntilTheEpisodeIsPlayedAgain) {
     start();
     auto& episode = qm::QMEpisode::inst();

@@ -41,15 +41,39 @@ std::vector<GamePanels::Step> GamePanels::creationSteps(const AssetStore& assets
 }
 
 std::vector<Ref<DisplayObject>> GamePanels::inStackingOrder() const {
-    return {pickBoard, allPlay, singlePlay, titleGetReady, titleGetReadyToOpen, titleMeetPlayers, titleStandBy,
-            titleTapToCollect, titleTapToSwap, titleWhoWillWin, titleWillHeWin, titleWillSheWin, questionCategory,
-            gameCategory, howToWin, playerBar, resultsBar, multipleChoice, trueFalse, feedback, shelf, prize,
-            gameTimer, questionTimesUp, gameTimesUp, sewer, timeShift};
+    return {pickBoard,
+            allPlay,
+            singlePlay,
+            titleGetReady,
+            titleGetReadyToOpen,
+            titleMeetPlayers,
+            titleStandBy,
+            titleTapToCollect,
+            titleTapToSwap,
+            titleWhoWillWin,
+            titleWillHeWin,
+            titleWillSheWin,
+            questionCategory,
+            gameCategory,
+            howToWin,
+            playerBar,
+            resultsBar,
+            multipleChoice,
+            trueFalse,
+            feedback,
+            shelf,
+            prize,
+            gameTimer,
+            questionTimesUp,
+            gameTimesUp,
+            sewer,
+            timeShift};
 }
 
 void GamePanels::createTitles(const AssetStore& assets) {
     const auto titleAt = [&](double partOfHeight, std::string_view picture) {
-        return make<GameTitle>(assets.texture(picture), GameTitle::POSITION_MANUAL, partOfHeight * QMScreenRes::SCREEN_HEIGHT());
+        return make<GameTitle>(assets.texture(picture), GameTitle::POSITION_MANUAL,
+                               partOfHeight * QMScreenRes::SCREEN_HEIGHT());
     };
     titleStandBy = make<GameTitle>(assets.texture("game_stand_by_title_text"));
     titleGetReady = titleAt(0.3, "game_get_ready_title_text");

@@ -15,8 +15,10 @@ GamePrize::GamePrize(const AssetStore& assets) {
 
     const auto message = add<Sprite>();
     const Rect board = addPicture(*message, assets.texture("game_answer_feedback"))->bounds();
-    _header = addLabel(*message, {.centre = {0, -20}, .width = board.width - 2 * RIM, .height = 0.7 * board.height, .size = 70});
-    _subheader = addLabel(*message, {.centre = {0, 30}, .width = board.width - 2 * RIM, .height = 0.35 * board.height, .size = 35});
+    _header = addLabel(*message,
+                       {.centre = {0, -20}, .width = board.width - 2 * RIM, .height = 0.7 * board.height, .size = 70});
+    _subheader = addLabel(
+        *message, {.centre = {0, 30}, .width = board.width - 2 * RIM, .height = 0.35 * board.height, .size = 35});
     _header->setAlpha(0.8);
     _subheader->setAlpha(0.8);
     message->setY(byScreenHeight(100, 85, 70));
@@ -30,7 +32,8 @@ GamePrize::GamePrize(const AssetStore& assets) {
 void GamePrize::setMessage() {
     const bool won = QMEpisode::inst().hasWonEpisode();
     _header->setText(won ? "Priceless!" : "Hmm... This could've been yours");
-    _subheader->setText(won ? "At least you've escaped the Time Sewers" : "But you're off down the Time Sewers instead");
+    _subheader->setText(won ? "At least you've escaped the Time Sewers"
+                            : "But you're off down the Time Sewers instead");
 }
 
 }  // namespace qm

@@ -40,7 +40,8 @@ protected:
     };
 
     /// Later places lie in front of earlier ones.
-    GameYearSphereHolder(const AssetStore& assets, Ref<GameYearSphereShelf> shelf, std::string_view board, std::span<const Place> places, double y);
+    GameYearSphereHolder(const AssetStore& assets, Ref<GameYearSphereShelf> shelf, std::string_view board,
+                         std::span<const Place> places, double y);
 
 private:
     /// Takes the spheres that the viewer holds off the board.

@@ -102,7 +102,8 @@ GameYearSphereShelf::GameYearSphereShelf(const AssetStore& assets) {
 void GameYearSphereShelf::createSlots(const AssetStore& assets) {
     _slots = addShelfSlots(*this, assets, assets.texture("year_sphere_shelf_year_sphere_closed"), SHELF_FOOT_Y);
     for (const auto& slot : _slots) {
-        listen(*slot, Event::TRIGGERED, [this, sphere = slot.get()] { dispatch(YEAR_SPHERE_OPENED, Opened{sphere->value()}); });
+        listen(*slot, Event::TRIGGERED,
+               [this, sphere = slot.get()] { dispatch(YEAR_SPHERE_OPENED, Opened{sphere->value()}); });
     }
 }
 
@@ -147,7 +148,8 @@ void GameYearSphereShelf::show(GameState state) {
     if (state == STATE_CATEGORY && _added == 0) {
         return;
     }
-    if (state != STATE_SHOW_WINNER && state != STATE_YEAR_SPHERE_RESULTS_PLAYER_4_TOTAL && state != STATE_YEAR_SPHERE_RESULTS_PLAYER) {
+    if (state != STATE_SHOW_WINNER && state != STATE_YEAR_SPHERE_RESULTS_PLAYER_4_TOTAL &&
+        state != STATE_YEAR_SPHERE_RESULTS_PLAYER) {
         closeAll();
     }
     AbstractGameComponent::show(state);
