@@ -58,10 +58,12 @@ private:
 inline std::unique_ptr<VantraClient> makeClient(const Config& more = {}) {
     Config config{{"debug", "1"}, {"comscore.host", "measure.invalid"}};
     Helper::overlay(config, more);
-    return std::make_unique<VantraClient>("app", ApplicationType::MOBILE_APP, "start", &platform::Stage::inst(), config);
+    return std::make_unique<VantraClient>("app", ApplicationType::MOBILE_APP, "start", &platform::Stage::inst(),
+                                          config);
 }
 
-inline std::shared_ptr<Media> makeVideo(ConsumptionMode mode, void (Media::*setId)(OptionalText), const std::string& id) {
+inline std::shared_ptr<Media> makeVideo(ConsumptionMode mode, void (Media::*setId)(OptionalText),
+                                        const std::string& id) {
     auto media = std::make_shared<Media>(MediaAvType::VIDEO, mode);
     (*media.*setId)(id);
     return media;

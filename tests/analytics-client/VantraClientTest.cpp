@@ -51,8 +51,13 @@ TEST_F(ClientSetUpTest, ChoosesTheBeaconAddressAndTheAccount) {
         {{{"comscore.host", ""}}, "https://stats.qrb-home.invalid/qrb/qrb/s", "", {{"ns_site", ""}}},
         {{{"comscore.host", ""}, {"reporting_profile", "OSTRUM"}}, "https://secure.measure.invalid/p?", "10000002", {}},
         {{{"use_tkc", "true"}}, "http://tkc.qrb-home.invalid/", "10000001", {{"ns_alias", ""}}},
-        {{{"use_tkc", "true"}, {"device_id", "d1"}, {"comscore.customer_id", "7"}}, "https://secure.measure.invalid/p?", "7", {{"ns_alias", "d1"}}},
-        {{{"test.enabled", "true"}, {"test.url", "http://t.invalid"}}, "http://t.invalid/comscore", "10000001",
+        {{{"use_tkc", "true"}, {"device_id", "d1"}, {"comscore.customer_id", "7"}},
+         "https://secure.measure.invalid/p?",
+         "7",
+         {{"ns_alias", "d1"}}},
+        {{{"test.enabled", "true"}, {"test.url", "http://t.invalid"}},
+         "http://t.invalid/comscore",
+         "10000001",
          {{"comscore_endpoint", "https://secure.measure.invalid/p?"}}},
     };
     for (const auto& each : cases) {
@@ -76,7 +81,8 @@ TEST_F(ClientSetUpTest, TheFactoryLeavesOutOrReportsALibraryOfAnotherVersion) {
 
     EXPECT_THAT(factory.getDelegates({}, config), ElementsAre(testing::Key("spring")));
     config["debug"] = "1";
-    EXPECT_EQ(refusalOf([&] { factory.getDelegates({}, config); }), "Unsupported version (2.0) of comscore lib on classpath");
+    EXPECT_EQ(refusalOf([&] { factory.getDelegates({}, config); }),
+              "Unsupported version (2.0) of comscore lib on classpath");
     config["enabled"] = "TRUE";
     EXPECT_THAT(factory.getDelegates({}, config), IsEmpty());
 }
@@ -90,10 +96,13 @@ TEST_F(ClientSetUpTest, RefusesMisuseAloudOnlyInDebugMode) {
     };
     const std::pair<Step, const char*> cases[] = {
         {[](auto& client) { client.appBackgrounded(); }, "Application has already been backgrounded."},
-        {[](auto& client) { client.appForegrounded(), client.appForegrounded(); }, "Application has already been foregrounded."},
-        {[](auto& client) { client.userActionEvent("a", "b"); }, "userActionEvent not avalable before a call to viewEvent (to set counter name)."},
+        {[](auto& client) { client.appForegrounded(), client.appForegrounded(); },
+         "Application has already been foregrounded."},
+        {[](auto& client) { client.userActionEvent("a", "b"); },
+         "userActionEvent not avalable before a call to viewEvent (to set counter name)."},
         {[](auto& client) { client.setPlayerWindowState({}); }, "Player window state cannot be null: 'null'"},
-        {[](auto& client) { client.setPlayerVolume(101); }, "Player volume must be between 0 and 100. Not valid: '101'"},
+        {[](auto& client) { client.setPlayerVolume(101); },
+         "Player volume must be between 0 and 100. Not valid: '101'"},
         {[](auto& client) { client.setMedia(nullptr); }, "ViewEvent() must be called before setting Media."},
         {[](auto& client) { client.setMediaBitrate(0); }, "Bitrate value must be greater than zero. Not valid: '0'"},
         {[](auto& client) { client.setMediaLength(1s); }, "setMedia must be called prior to this method"},
@@ -102,7 +111,8 @@ TEST_F(ClientSetUpTest, RefusesMisuseAloudOnlyInDebugMode) {
          "Length should be set to zero prior to passing the media object to Vantra for live media"},
         {[&](auto& client) { withMedia(client, ConsumptionMode::DOWNLOAD).setMediaLength(0s); },
          "Length must be greater than zero for on-demand media. Not valid: '0'"},
-        {[](auto& client) { client.setPlayerDelegate(std::make_shared<FakePlayer>()), client.avPauseEvent(0s); }, "nothing"},
+        {[](auto& client) { client.setPlayerDelegate(std::make_shared<FakePlayer>()), client.avPauseEvent(0s); },
+         "nothing"},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(refusalOf([&] { each.first(*makeClient()); }), each.second);
@@ -121,8 +131,16 @@ TEST_F(ClientSetUpTest, KeepsPersistentLabelsCleanAndCurrent) {
     client->setLoggedInToQRBId("H 1");
     client->setCookiePolicy("110");
     client->setCookiePolicy("ab");
-    EXPECT_THAT(labels, Carries({{"app_name", "my-app"}, {"blank", ""}, {"stays", "1"}, {"goes", ""}, {"vodlark_state", "invalid-data"},
-                                 {"vodlark_avail", "soon"}, {"qrb_identity", "1"}, {"qrb_hid", "H 1"}, {"qrb_mc", "ad1ps1pf0"}, {"ns_nc", "1"}}));
+    EXPECT_THAT(labels, Carries({{"app_name", "my-app"},
+                                 {"blank", ""},
+                                 {"stays", "1"},
+                                 {"goes", ""},
+                                 {"vodlark_state", "invalid-data"},
+                                 {"vodlark_avail", "soon"},
+                                 {"qrb_identity", "1"},
+                                 {"qrb_hid", "H 1"},
+                                 {"qrb_mc", "ad1ps1pf0"},
+                                 {"ns_nc", "1"}}));
 
     client->setLoggedOutOfQRBId();
     client->setCookiePolicy("x123");
@@ -141,11 +159,17 @@ TEST_F(VantraClientTest, AnActionCarriesTheLastPagesCounterOrItsOwn) {
     client->viewEvent("two");
 
     EXPECT_EQ(named["name"], "early_bird.page");
-    EXPECT_THAT(sent(), ElementsAre(
-        Carries({{"m_type", "hidden"}, {"name", "early_bird.page"}, {"action_type", "Tap"}, {"action_name", "Go"}}),
-        Carries({{"m_type", "view"}, {"vantra_event", "view"}, {"name", "one.page"}, {"own_key", "a!b"}, {"qrb_st_or", "landscape"}}),
-        Carries({{"vantra_event", "userAct"}, {"name", "one.page"}, {"own_key", ""}}),
-        Carries({{"name", "two.page"}, {"action_type", ""}})));
+    EXPECT_THAT(
+        sent(),
+        ElementsAre(
+            Carries({{"m_type", "hidden"}, {"name", "early_bird.page"}, {"action_type", "Tap"}, {"action_name", "Go"}}),
+            Carries({{"m_type", "view"},
+                     {"vantra_event", "view"},
+                     {"name", "one.page"},
+                     {"own_key", "a!b"},
+                     {"qrb_st_or", "landscape"}}),
+            Carries({{"vantra_event", "userAct"}, {"name", "one.page"}, {"own_key", ""}}),
+            Carries({{"name", "two.page"}, {"action_type", ""}})));
 }
 
 TEST_F(VantraClientTest, APageWhoseUserHasOptedOutGetsNoAudienceSensor) {

@@ -110,7 +110,8 @@ Point Monkey::aim() {
     const double top = _sparesTopBar ? TOP_BAR_HEIGHT : 0;
     if (sometimes(0.5)) {
         std::vector<Shown> pictures = everythingOnShow();
-        std::erase_if(pictures, [&](const Shown& each) { return each.text != nullptr || each.inView.center().y < top; });
+        std::erase_if(pictures,
+                      [&](const Shown& each) { return each.text != nullptr || each.inView.center().y < top; });
         if (sometimes(0.3) && std::ranges::any_of(pictures, looksTouchable)) {
             std::erase_if(pictures, std::not_fn(looksTouchable));
         }

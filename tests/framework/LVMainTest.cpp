@@ -148,7 +148,8 @@ TEST_F(LVMainTest, OnlyADoubleTapMakesAComponentAndOnlyOfARegisteredType) {
     doubleTap(item(1));
     doubleTap(item(2));
     EXPECT_THAT(std::vector(run->lines().end() - 4, run->lines().end()),
-                testing::ElementsAre("[Detail] Double tapped menu item: q", "[Detail] Executing component id: q with name: The Quiz",
+                testing::ElementsAre("[Detail] Double tapped menu item: q",
+                                     "[Detail] Executing component id: q with name: The Quiz",
                                      "[Detail] Double tapped menu item: x", "[Detail] Double tapped menu item: null"));
 }
 
@@ -174,7 +175,9 @@ TEST_F(LVMainTest, ThumbnailsWidenTheirItemsAndALongRowScrollsToItsEnd) {
     const test::WebServer server;
     server.publish("wide.png", encodePng({{8, 2}, std::vector<std::uint8_t>(8 * 2 * 4, 0xFF)}));
     start();
-    const auto entry = [&](const char* path) { return R"({"in_menu": true, "thumbnail_url": ")" + server.url(path) + "\"}"; };
+    const auto entry = [&](const char* path) {
+        return R"({"in_menu": true, "thumbnail_url": ")" + server.url(path) + "\"}";
+    };
     load(R"({"components": [)" + entry("/wide.png") + "," + entry("/gone.png") + "," + entry("/wide.png") + "]}");
     ASSERT_TRUE(run->until([] { return item(0).width() == 564 && item(2).width() == 564; }));
     EXPECT_EQ(item(2).stageBounds().x, 8 + 564 + 6 + 144 + 6);

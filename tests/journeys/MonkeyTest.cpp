@@ -70,8 +70,7 @@ TEST_P(MonkeyTest, BreaksNothingAndLeavesAWayHome) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest,
                          testing::Values(Rampage{"tablet", 1, {1024, 768}}, Rampage{"wide", 2, {1280, 720}},
-                                         Rampage{"phone", 3, {480, 320}},
-                                         Rampage{"noDetector", 4, {1024, 640}, false},
+                                         Rampage{"phone", 3, {480, 320}}, Rampage{"noDetector", 4, {1024, 640}, false},
                                          Rampage{"damagedEpisode", 5, {1024, 576}, true, "episodes/ep76/data.xml"}),
                          [](const auto& each) { return each.param.name; });
 

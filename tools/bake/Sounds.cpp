@@ -116,7 +116,8 @@ Samples perform(pugi::xml_node recipe) {
     // Speech is much quieter than the voices are; this sets a line a little above a part of gain 1.
     constexpr double SPEECH_GAIN = 5;
     for (const auto line : recipe.children("say")) {
-        mixInto(mix, speak(line.text().get(), speakerOf(line)), line.attribute("at").as_double(), SPEECH_GAIN * line.attribute("gain").as_double(1));
+        mixInto(mix, speak(line.text().get(), speakerOf(line)), line.attribute("at").as_double(),
+                SPEECH_GAIN * line.attribute("gain").as_double(1));
     }
     return mastered(std::move(mix));
 }

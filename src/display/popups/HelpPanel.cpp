@@ -37,7 +37,8 @@ void HelpPanel::create() {
 
     double y = panel->height() + spacing.underPanel;
     for (const char* name : {"faq1", "faq2", "faq3", "faq4"}) {
-        const pugi::xml_node texts = QMGlobals::COPY().child(_copySection).find_child_by_attribute("state", "name", name);
+        const pugi::xml_node texts =
+            QMGlobals::COPY().child(_copySection).find_child_by_attribute("state", "name", name);
         const auto card = make<HelpButton>(texture("help_white_bg"), trimmed(texts.child_value("title")),
                                            trimmed(texts.child_value("subTitle")));
         card->setScale(spacing.cardScale);

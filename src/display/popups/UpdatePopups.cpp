@@ -24,7 +24,8 @@ DownloadNotice::DownloadNotice(std::string_view type, const char* copyPath, Popu
 void DownloadNotice::createBottomContent() {
     const std::string_view label = _copy.child_value("button");
     _button = make<Button>(texture("alert_blank_btn"));
-    _button->setLabel(label.empty() ? _action.label : label, {.font = QMGlobals::FONT_BRADY, .size = 30, .color = BLACK});
+    _button->setLabel(label.empty() ? _action.label : label,
+                      {.font = QMGlobals::FONT_BRADY, .size = 30, .color = BLACK});
     _button->alignPivot();
     _button->setY(messageBottom() + (_messageCopy.empty() ? 20 : 50));
     setBtmPanelPosition(_button->y() + 20);

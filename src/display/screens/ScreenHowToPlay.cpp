@@ -46,8 +46,7 @@ void ScreenHowToPlay::init() {
 }
 
 Ref<Button> ScreenHowToPlay::createArrow(std::string_view name, double x) const {
-    auto arrow =
-        make<Button>(texture("how_to_play_btn_arrow_up"), texture("how_to_play_btn_arrow_down"));
+    auto arrow = make<Button>(texture("how_to_play_btn_arrow_up"), texture("how_to_play_btn_arrow_down"));
     arrow->setName(name);
     arrow->alignPivot();
     arrow->setPosition(x, QMScreenRes::SCREEN_CENTER_Y());

@@ -13,17 +13,40 @@ TEST(ClipLabelsTest, NameTheMostTellingIdAndSayWhenItIsAmbiguous) {
         OptionalText version, clip, episode, vpid, service;
         Labels labels;
     } cases[] = {
-        {.mode = ON_DEMAND, .version = "v", .clip = "c",
-         .labels = {{"ns_st_ci", "v"}, {"clip_id", "c"}, {"service_id", ""}, {"ambig_ci", ""}, {"ns_st_ty", "vod"},
-                    {"qrb_st_lod", "on-demand"}, {"qrb_st_ret", "stream"}, {"qrb_st_med", "video"}, {"ns_st_cl", "0"}, {"ns_st_br", ""}}},
+        {.mode = ON_DEMAND,
+         .version = "v",
+         .clip = "c",
+         .labels = {{"ns_st_ci", "v"},
+                    {"clip_id", "c"},
+                    {"service_id", ""},
+                    {"ambig_ci", ""},
+                    {"ns_st_ty", "vod"},
+                    {"qrb_st_lod", "on-demand"},
+                    {"qrb_st_ret", "stream"},
+                    {"qrb_st_med", "video"},
+                    {"ns_st_cl", "0"},
+                    {"ns_st_br", ""}}},
         {.mode = DOWNLOAD, .clip = "c", .episode = "e", .labels = {{"ns_st_ci", "c"}, {"qrb_st_ret", "download"}}},
         {.mode = ON_DEMAND, .vpid = "p", .service = "s", .labels = {{"ns_st_ci", "p"}, {"ambig_ci", "1"}}},
         {.mode = ON_DEMAND, .service = "s", .labels = {{"ns_st_ci", "s"}, {"ambig_ci", "1"}}},
-        {.mode = ON_DEMAND, .version = "a b", .service = "s", .labels = {{"ns_st_ci", "s"}, {"version_id", "invalid-data"}, {"ambig_ci", ""}}},
-        {.mode = LIVE, .version = "v", .service = "s", .labels = {{"ns_st_ci", "s"}, {"ambig_ci", ""}, {"ns_st_li", "1"}, {"pvs_enriched", "false"}}},
+        {.mode = ON_DEMAND,
+         .version = "a b",
+         .service = "s",
+         .labels = {{"ns_st_ci", "s"}, {"version_id", "invalid-data"}, {"ambig_ci", ""}}},
+        {.mode = LIVE,
+         .version = "v",
+         .service = "s",
+         .labels = {{"ns_st_ci", "s"}, {"ambig_ci", ""}, {"ns_st_li", "1"}, {"pvs_enriched", "false"}}},
         {.mode = LIVE, .version = "v", .labels = {{"ns_st_ci", "unverified_v"}, {"ambig_ci", "1"}}},
-        {.mode = LIVE, .enriched = true, .version = "v", .service = "s", .labels = {{"ns_st_ci", "v"}, {"ambig_ci", ""}, {"ns_st_li", ""}, {"ns_st_ty", "live"}}},
-        {.labels = {{"ns_st_ci", "invalid-data"}, {"ambig_ci", "1"}, {"ns_st_ty", "invalid-data"}, {"qrb_st_ret", "invalid-data"}}},
+        {.mode = LIVE,
+         .enriched = true,
+         .version = "v",
+         .service = "s",
+         .labels = {{"ns_st_ci", "v"}, {"ambig_ci", ""}, {"ns_st_li", ""}, {"ns_st_ty", "live"}}},
+        {.labels = {{"ns_st_ci", "invalid-data"},
+                    {"ambig_ci", "1"},
+                    {"ns_st_ty", "invalid-data"},
+                    {"qrb_st_ret", "invalid-data"}}},
     };
     for (const auto& each : cases) {
         Media media(MediaAvType::VIDEO, each.mode);
@@ -63,16 +86,27 @@ TEST_F(StreamingTest, ReportsEachPlaybackEvent) {
     client->avPauseEvent(6s);
     client->avEndEvent(7s);
 
-    EXPECT_THAT(sent(), ElementsAre(
-        Carries({{"ns_st_ev", "play"}, {"vantra_event", "avPlay"}, {"own", "1"}, {"ns_st_pl", "v1"}, {"ns_st_cn", "1"}, {"ns_st_cl", "90"},
-                 {"ns_st_br", "500000"}, {"ns_st_mp", "my-player"}, {"ns_st_ws", "norm"}, {"name", "player.page"}, {"pvs_enabled", "false"}}),
-        Carries({{"ns_st_ev", "buffer"}, {"vantra_event", ""}, {"own", ""}, {"m_position_ms", "1000"}}),
-        Carries({{"ns_st_ev", "pause"}, {"vantra_event", "avRW"}, {"ns_st_ui", "rewind"}, {"ffrw_rate", "4"}}),
-        Carries({{"vantra_event", "avFF"}, {"ns_st_ui", "fastforward"}, {"ffrw_rate", "8"}}),
-        Carries({{"vantra_event", "avSeek"}, {"ns_st_ui", "seek"}}),
-        Carries({{"ns_st_ev", "share"}, {"vantra_event", "avUserAct"}, {"action_name", "mail"}}),
-        Carries({{"vantra_event", "avPause"}}),
-        Carries({{"ns_st_ev", "end"}, {"ns_st_pe", "1"}, {"m_position_ms", "7000"}})));
+    EXPECT_THAT(
+        sent(),
+        ElementsAre(
+            Carries({{"ns_st_ev", "play"},
+                     {"vantra_event", "avPlay"},
+                     {"own", "1"},
+                     {"ns_st_pl", "v1"},
+                     {"ns_st_cn", "1"},
+                     {"ns_st_cl", "90"},
+                     {"ns_st_br", "500000"},
+                     {"ns_st_mp", "my-player"},
+                     {"ns_st_ws", "norm"},
+                     {"name", "player.page"},
+                     {"pvs_enabled", "false"}}),
+            Carries({{"ns_st_ev", "buffer"}, {"vantra_event", ""}, {"own", ""}, {"m_position_ms", "1000"}}),
+            Carries({{"ns_st_ev", "pause"}, {"vantra_event", "avRW"}, {"ns_st_ui", "rewind"}, {"ffrw_rate", "4"}}),
+            Carries({{"vantra_event", "avFF"}, {"ns_st_ui", "fastforward"}, {"ffrw_rate", "8"}}),
+            Carries({{"vantra_event", "avSeek"}, {"ns_st_ui", "seek"}}),
+            Carries({{"ns_st_ev", "share"}, {"vantra_event", "avUserAct"}, {"action_name", "mail"}}),
+            Carries({{"vantra_event", "avPause"}}),
+            Carries({{"ns_st_ev", "end"}, {"ns_st_pe", "1"}, {"m_position_ms", "7000"}})));
     EXPECT_THROW(client->avPlayEvent(0s), IllegalOperationError);
 }
 
@@ -84,9 +118,10 @@ TEST_F(StreamingTest, NewMediaEndsTheOldWhetherPausedOrPlaying) {
     client->avPlayEvent(1s);
 
     EXPECT_EQ(refusalOf([&] { watch("v3"); }), "You should call avEndEvent before setting or clearing media");
-    EXPECT_THAT(sent(), ElementsAre(Carries({{"ns_st_ev", "pause"}}), Carries({{"ns_st_ev", "end"}, {"ns_st_ci", "v1"}}),
-                                    Carries({{"ns_st_ev", "play"}, {"ns_st_ci", "v2"}, {"ns_st_cn", "1"}}),
-                                    Carries({{"ns_st_ev", "end"}, {"ns_st_ci", "v2"}, {"m_position_ms", "0"}})));
+    EXPECT_THAT(sent(),
+                ElementsAre(Carries({{"ns_st_ev", "pause"}}), Carries({{"ns_st_ev", "end"}, {"ns_st_ci", "v1"}}),
+                            Carries({{"ns_st_ev", "play"}, {"ns_st_ci", "v2"}, {"ns_st_cn", "1"}}),
+                            Carries({{"ns_st_ev", "end"}, {"ns_st_ci", "v2"}, {"m_position_ms", "0"}})));
 }
 
 TEST_F(StreamingTest, TheNonAvCacheModeSendsOnlyFromPlayToEnd) {
@@ -99,7 +134,8 @@ TEST_F(StreamingTest, TheNonAvCacheModeSendsOnlyFromPlayToEnd) {
     client->setCacheMode(VantraCacheMode::OFFLINE);  // ignored while playing
     client->avEndEvent(1s);
     client->viewEvent("after");
-    EXPECT_THAT(sent(), ElementsAre(Carries({{"m_type", "view"}}), Carries({{"ns_st_ev", "play"}}), Carries({{"ns_st_ev", "end"}})));
+    EXPECT_THAT(sent(), ElementsAre(Carries({{"m_type", "view"}}), Carries({{"ns_st_ev", "play"}}),
+                                    Carries({{"ns_st_ev", "end"}})));
 
     client->flushCache();
     EXPECT_THAT(sent(), ElementsAre(Carries({{"name", "after.page"}})));
@@ -129,10 +165,15 @@ TEST_F(AudiencePanelTest, OneStreamFollowsAnOnDemandPlayerThroughASeek) {
     }
     client->avEndEvent(41s);
 
-    EXPECT_THAT(sent("/viewing"), ElementsAre(
-        Carries({{"m_state", "open"}, {"m_site", "dirudavez"}, {"stream", "od"}, {"cq", "v1"}, {"ai", "device7"}, {"trace", "t"},
-                 {"m_duration", "90"}, {"m_player", "my-player"}}),
-        Carries({{"m_state", "stopped"}, {"m_viewed", "0-2,40-41"}})));
+    EXPECT_THAT(sent("/viewing"), ElementsAre(Carries({{"m_state", "open"},
+                                                       {"m_site", "dirudavez"},
+                                                       {"stream", "od"},
+                                                       {"cq", "v1"},
+                                                       {"ai", "device7"},
+                                                       {"trace", "t"},
+                                                       {"m_duration", "90"},
+                                                       {"m_player", "my-player"}}),
+                                              Carries({{"m_state", "stopped"}, {"m_viewed", "0-2,40-41"}})));
 }
 
 TEST_F(AudiencePanelTest, ALiveStreamStartsFromNothingAfterAPauseButNotAfterTheBackground) {
@@ -149,8 +190,8 @@ TEST_F(AudiencePanelTest, ALiveStreamStartsFromNothingAfterAPauseButNotAfterTheB
 
     auto reports = sent("/viewing");
     std::erase_if(reports, [](const auto& report) { return report.at("m_state") != "stopped"; });
-    EXPECT_THAT(reports, ElementsAre(Carries({{"stream", "live/one"}, {"cq", ""}, {"m_viewed", "0-2"}}), Carries({{"m_viewed", "0-3"}}),
-                                     Carries({{"m_viewed", "3-5"}})));
+    EXPECT_THAT(reports, ElementsAre(Carries({{"stream", "live/one"}, {"cq", ""}, {"m_viewed", "0-2"}}),
+                                     Carries({{"m_viewed", "0-3"}}), Carries({{"m_viewed", "3-5"}})));
 }
 
 TEST_F(AudiencePanelTest, NothingIsReportedWithoutWhatThePanelNeeds) {
@@ -164,7 +205,8 @@ TEST_F(AudiencePanelTest, NothingIsReportedWithoutWhatThePanelNeeds) {
     client->avEndEvent(0s);
     client->setCacheMode(VantraCacheMode::ALL);
     watch("v1");
-    EXPECT_EQ(refusalOf([&] { client->avPlayEvent(0s); }), "BARB reporting for this stream (in full) disabled due to cache mode");
+    EXPECT_EQ(refusalOf([&] { client->avPlayEvent(0s); }),
+              "BARB reporting for this stream (in full) disabled due to cache mode");
     EXPECT_EQ(refusalOf([&] { client->avEndEvent(0s); }), "asked to end a spring stream object that doesn't exist");
     EXPECT_THAT(sent("/viewing"), IsEmpty());
 }

@@ -40,7 +40,8 @@ TEST(TKCHelperTest, PutsAValidIdIntoTheLocationEncoded) {
     const test::TestRun run(withBuiltInSettings());
     TKCHelper helper({.alwaysUseHttps = true});
 
-    EXPECT_EQ(helper.getAnalyticsLocation("?x=1", "a&b#c").href, "http://collect.measure.invalid/p?ns_alias=a%26b%23c&x=1");
+    EXPECT_EQ(helper.getAnalyticsLocation("?x=1", "a&b#c").href,
+              "http://collect.measure.invalid/p?ns_alias=a%26b%23c&x=1");
     EXPECT_EQ(helper.getAnalyticsLocation("", "a&b").tkcId, "a&b");
     EXPECT_EQ(helper.getAnalyticsLocation("?x=1", "a b").href, "http://tkc.qrb-world.invalid/?x=1");
     EXPECT_EQ(helper.getAnalyticsLocation("?ns_alias=z").href, "http://collect.measure.invalid/p?ns_alias=z");

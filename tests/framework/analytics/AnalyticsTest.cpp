@@ -25,8 +25,9 @@ TEST(AnalyticsTest, TheTraceDelegateWritesOneLineForEachReport) {
     Analytics::logError("E42");
     Analytics::logEvent("App-Launched", &properties);
 
-    EXPECT_THAT(run.lines(), ElementsAre("[Detail] a x b {1}", "[Info] 2.5", "[Error] Error: boom", "[Error] Error: bad 1",
-                                         "[Error] E42: bad", "[Error] E42", R"([Event] App-Launched: {"OS":"x"})"));
+    EXPECT_THAT(run.lines(),
+                ElementsAre("[Detail] a x b {1}", "[Info] 2.5", "[Error] Error: boom", "[Error] Error: bad 1",
+                            "[Error] E42: bad", "[Error] E42", R"([Event] App-Launched: {"OS":"x"})"));
 }
 
 TEST(AnalyticsTest, AReportReachesEachRegisteredDelegateOnceUnlessItsLevelIsOff) {

@@ -22,7 +22,9 @@ protected:
         }
     }
 
-    void untilWaiting(std::size_t count) { ASSERT_TRUE(run.until([count] { return outbox().waiting() == count; }, 120s)); }
+    void untilWaiting(std::size_t count) {
+        ASSERT_TRUE(run.until([count] { return outbox().waiting() == count; }, 120s));
+    }
     std::vector<std::string> pages() const { return collector.values("page"); }
 
     test::Collector collector;
@@ -36,9 +38,10 @@ TEST_F(ApplicationTagTest, SendsPersistentAndOwnLabelsUnharmed) {
     tag().hidden();
     untilWaiting(0);
 
-    EXPECT_THAT(collector.beacons(),
-                ElementsAre(Carries({{"m_type", "view"}, {"kept", "1"}, {"replaced", "a&b=c #?+%é\n"}, {"removed", ""}}),
-                            Carries({{"m_type", "hidden"}, {"replaced", "old"}})));
+    EXPECT_THAT(
+        collector.beacons(),
+        ElementsAre(Carries({{"m_type", "view"}, {"kept", "1"}, {"replaced", "a&b=c #?+%é\n"}, {"removed", ""}}),
+                    Carries({{"m_type", "hidden"}, {"replaced", "old"}})));
 }
 
 TEST_F(ApplicationTagTest, AnOutageAcrossARestartLosesAndRepeatsNothing) {
@@ -119,8 +122,8 @@ TEST_F(ApplicationTagTest, TheCacheIsBoundedAndPassesOverStaleAndDamagedLines) {
     run.restart();
     const auto file = run.documents() / "measurements/application/0.batch";
     const auto now = std::to_string(measurementTime());
-    ASSERT_FALSE(replaceFile(file, "0 5 page=stale\n" + readFile(file).value() + "junk\n3 " + now + " page=x#y\n-4 " + now +
-                                       " page=negative\n99 " + now + " page=misplaced\n"));
+    ASSERT_FALSE(replaceFile(file, "0 5 page=stale\n" + readFile(file).value() + "junk\n3 " + now + " page=x#y\n-4 " +
+                                       now + " page=negative\n99 " + now + " page=misplaced\n"));
 
     outbox().flush();
     untilWaiting(0);
