@@ -180,6 +180,23 @@ TEST_F(MyPrizes, TheCardTellsWhenTheShowIsNextOn) {
     EXPECT_FALSE(shows("alert_tx_bg"));
 }
 
+TEST_F(MyPrizes, ACardSpringsBackOrGoesByHowFarItIsDragged) {
+    startInSeason(1);
+    // Upwards it follows the finger, downwards half as far.
+    for (const auto& [fingerMoves, closes] : {std::pair{-8, false}, {-15, true}, {50, false}, {60, true}}) {
+        SCOPED_TRACE(fingerMoves);
+        run("tap prize_s1e3_overlay \n wait 1.2");
+        const double restY = pictures("alert_tx_bg").at(0).y;
+        run(fmt::format("drag alert_tx_bg 0 {} \n wait 1", fingerMoves));
+        if (closes) {
+            EXPECT_FALSE(shows("alert_tx_bg"));
+        } else {
+            EXPECT_DOUBLE_EQ(pictures("alert_tx_bg").at(0).y, restY);
+            run("drag alert_tx_bg 0 -30 \n wait 1");
+        }
+    }
+}
+
 TEST_F(MyPrizes, TheTopBarComesBackAfterACardThatFollowedANotice) {
     run("wait 1 \n status micdenied error");
     play("home");
