@@ -3,6 +3,7 @@
 #include "platform/runtime/Files.h"
 #include "platform/scene/AssetStore.h"
 #include "platform/scene/Png.h"
+#include "platform/scene/TextField.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::FuzzRun run;
@@ -21,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         run.frames(1);
     }
     (void)store->texture("a");
+    // A font is read for the text laid out in it: wrapped, shrunk to its box and grown to its lines.
+    for (const auto fit : {platform::TextFit::fixed, platform::TextFit::shrink, platform::TextFit::grow}) {
+        const platform::TextField field(300, 60, "Who built the pyramids?\nAnswer A, B or C\u00e9",
+                                        {.font = "assets", .size = 30, .fit = fit});
+        (void)field.textBounds();
+    }
     store->dispose();
     return 0;
 }

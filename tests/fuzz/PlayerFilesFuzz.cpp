@@ -19,12 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const std::string_view text = fuzz::textOf(data, size);
 
+    const auto folder = qm::QMGlobals::USER_DIR();
+    test::putFile(folder / "episode_data_56.json", text);
+    test::putFile(folder / "globalscores.json", text);
+
     auto rounds = fresh;
-    qm::records::restoreProgress(platform::parseJson(text), rounds, 12);
+    qm::records::restoreProgress(qm::QMData::inst().loadEpisode("56"), rounds, 12);
     (void)qm::records::progress(rounds);
     qm::records::restoreProgress(platform::parseJson(text), rounds, 8);
-
-    test::putFile(qm::QMGlobals::USER_DIR() / "globalscores.json", text);
     (void)qm::Winnings::read().yearSpheres(56);
     (void)qm::records::mergeSummary(qm::QMData::inst().getGlobalEpisode("56"), rounds, size % 2 == 0);
     (void)qm::records::mergeSummary(platform::parseJson(text), rounds, true);
