@@ -25,6 +25,9 @@ endif()
 
 # Everything is instrumented for the fuzzers; only the harnesses link libFuzzer's main.
 if(QUAGMARSH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QUAGMARSH_FUZZ needs clang++, whose libFuzzer the harnesses link")
+  endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -7,14 +7,26 @@
 #include "platform/detector/ExtensionContext.h"
 #include "platform/detector/ProgrammeTime.h"
 
+using namespace std::chrono_literals;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::FuzzRun run;
-    static const auto detector = platform::ExtensionContext::create("tv.lumivane.watermark.LumivaneWatermark");
+    static const auto detector = [] {
+        auto context = platform::ExtensionContext::create("tv.lumivane.watermark.LumivaneWatermark");
+        context->call("Lvw_startDetection", {std::uint32_t{10}, std::uint32_t{10}});
+        return context;
+    }();
     const std::string text(fuzz::textOf(data, size));
     try {
         detector->call("Lvw_loadEventsFromXML", {text});
     } catch (const std::runtime_error&) {
     }
+    // The programme is heard from its start, then after two jumps, and its table plays.
+    for (const auto markTime : {0s, 40s, 1200s}) {
+        run.device().hear(1, markTime);
+        run.frames(2);
+    }
+    run.device().silence();
     detector->call("Lvw_deleteAllEvents", {});
     run.frames(1);
 
