@@ -61,9 +61,12 @@ bool isAbsent(const fs::path& file) {
 
 QMData::QMData() : Singleton("Error: Use QMData.inst instead of the new keyword.") {
     QMLogger::log(this, "INIT");
-    // Tells the device's media scanner to skip the folder.
-    if (const auto error = Files::inst().write(QMGlobals::USER_DIR() / ".nomedia", "")) {
-        QMLogger::log(this, "UNABLE TO PREPARE DATA FOLDER:", error.message());
+    // Tells the device's media scanner to skip the folder. Once there it stays, and writing it again at every start
+    // would make the first picture wait for the disk.
+    if (const fs::path noMedia = QMGlobals::USER_DIR() / ".nomedia"; isAbsent(noMedia)) {
+        if (const auto error = Files::inst().write(noMedia, "")) {
+            QMLogger::log(this, "UNABLE TO PREPARE DATA FOLDER:", error.message());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/detector/Ear.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/detector/signal/Receiver.h"
 #include "platform/runtime/Run.h"
@@ -17,11 +18,16 @@ constexpr std::size_t MAX_WAITING = 4 * SAMPLE_RATE;
 
 }  // namespace
 
-Ear::Ear(Handlers handlers) : _handlers(std::move(handlers)), _microphone(device().openMicrophone()) {
+Ear::Ear(Handlers handlers) : _handlers(std::move(handlers)) {
     _polling = everyFrame([this](Seconds) { poll(); });
 }
 
 void Ear::poll() {
+    // Opening a sound device can take a tenth of a second or more, so it waits for the first frame, which comes after
+    // the first picture is on the screen.
+    if (!std::exchange(_isOpened, true)) {
+        _microphone = device().openMicrophone();
+    }
     if (!_microphone || !_microphone->read(_waiting)) {
         _microphone.reset();
         _polling.cancel();

@@ -10,8 +10,8 @@ namespace mark {
 class Receiver;
 }
 
-/// Holds the microphone open for as long as it lives, and has the receiver listen to it on a thread of its own.
-/// The sound goes nowhere else.
+/// Holds the microphone open from its first frame for as long as it lives, and has the receiver listen to it on a
+/// thread of its own. The sound goes nowhere else.
 class Ear : public Object {
 public:
     struct Handlers {
@@ -23,7 +23,7 @@ public:
         std::function<void()> onDeaf;
     };
 
-    /// Handlers are called from the next frame on.
+    /// The microphone opens on the next frame, and handlers are called from then on.
     explicit Ear(Handlers handlers);
 
 private:
@@ -31,6 +31,7 @@ private:
     void decode();
 
     Handlers _handlers;
+    bool _isOpened = false;
     std::unique_ptr<Microphone> _microphone;
     std::vector<float> _waiting;
     /// Touched by the worker alone.
