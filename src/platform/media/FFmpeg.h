@@ -61,6 +61,7 @@ public:
     FFMPEG_FUNCTION(sws_freeContext);
     FFMPEG_FUNCTION(sws_getCachedContext);
     FFMPEG_FUNCTION(sws_getCoefficients);
+    FFMPEG_FUNCTION(sws_scale);
     FFMPEG_FUNCTION(sws_scale_frame);
     FFMPEG_FUNCTION(sws_setColorspaceDetails);
 #undef FFMPEG_FUNCTION

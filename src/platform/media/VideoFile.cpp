@@ -10,6 +10,9 @@ constexpr int MAX_SIDE = 2048;
 
 constexpr int BYTES_PER_PIXEL = 4;
 
+/// The widest vector that the scaler writes, in bytes.
+constexpr int ROW_ALIGNMENT = 64;
+
 /// A larger picture is reduced; whoever shows it stretches it anyway.
 PixelSize fitted(int width, int height) {
     return {std::min(width, MAX_SIDE), std::min(height, MAX_SIDE)};
@@ -37,15 +40,22 @@ struct VideoFile::Decoder : StreamDecoder {
         ffmpeg().sws_setColorspaceDetails(scaler.get(), colours, frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0, colours,
                                           1, 0, UNCHANGED, UNCHANGED);
 
-        // The scaler writes whole vectors, and so needs a frame's aligned rows.
+        VideoFrame result{.time = time, .size = size, .pixels = std::move(spare)};
+        const int rowBytes = size.width * BYTES_PER_PIXEL;
+        // The scaler writes whole vectors, so it writes straight into the picture only if its rows are whole vectors.
+        if (rowBytes % ROW_ALIGNMENT == 0) {
+            result.pixels.resize(static_cast<std::size_t>(rowBytes) * size.height);
+            std::uint8_t* const planes[4] = {result.pixels.data()};
+            const int strides[4] = {rowBytes};
+            check(ffmpeg().sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides));
+            return result;
+        }
         if (!rgba || PixelSize{rgba->width, rgba->height} != size) {
             rgba.reset(ffmpeg().av_frame_alloc());
         }
         check(ffmpeg().sws_scale_frame(scaler.get(), rgba.get(), &frame));
-        VideoFrame result{.time = time, .size = size, .pixels = std::move(spare)};
         result.pixels.clear();
-        const std::ptrdiff_t rowBytes = std::ptrdiff_t{size.width} * BYTES_PER_PIXEL;
-        result.pixels.reserve(rowBytes * size.height);
+        result.pixels.reserve(static_cast<std::size_t>(rowBytes) * size.height);
         for (std::ptrdiff_t y = 0; y < size.height; ++y) {
             const std::uint8_t* row = rgba->data[0] + y * rgba->linesize[0];
             result.pixels.insert(result.pixels.end(), row, row + rowBytes);

@@ -23,7 +23,7 @@ class PlaybackTest : public testing::Test {
 protected:
     std::filesystem::path makeFilm(std::initializer_list<const char*> sources) {
         const auto file = run.documents() / "a: 100% film.mp4";
-        std::vector<std::string> command{"ffmpeg", "-v", "error"};
+        std::vector<std::string> command{"ffmpeg", "-v", "error", "-y"};
         for (const char* source : sources) {
             command.insert(command.end(), {"-f", "lavfi", "-i", source});
         }
@@ -58,6 +58,19 @@ TEST_F(PlaybackTest, PicturesAndSoundKeepInStepAndEndOnce) {
     run.frames(30);
     EXPECT_THAT(statuses, ElementsAre(Code::started, Code::stopped));
     EXPECT_TRUE(isLit());
+}
+
+TEST_F(PlaybackTest, EveryRowOfAPictureArrivesWhateverItsWidth) {
+    // Rows of 32 pixels are whole vectors, which the scaler fills in place; rows of 34 are not.
+    for (const int width : {32, 34}) {
+        stream = make<VideoStream>();
+        stream->play(fileUrl(makeFilm({("color=white:" + std::to_string(width) + "x26:r=25:d=1").c_str()})));
+        run.wait(0.2s);
+        ASSERT_TRUE(stream->picture()) << width;
+        const TexturePage& page = *stream->picture().page();
+        EXPECT_EQ(page.size(), (PixelSize{width, 26}));
+        EXPECT_TRUE(std::ranges::all_of(page.pixels(), [](std::uint8_t byte) { return byte > 200; })) << width;
+    }
 }
 
 TEST_F(PlaybackTest, FilmEndsWithoutASoundtrack) {
