@@ -155,9 +155,10 @@ std::vector<std::string> encoderCommand(const fs::path& sound, const fs::path& f
         "ffmpeg", "-v", "error", "-y",
         "-f", "rawvideo", "-pixel_format", "rgb32", "-video_size", size, "-framerate", std::to_string(FRAMES_A_SECOND),
         "-i", "pipe:", "-i", sound};
+    // No B-frames: a player then holds no pictures back for reordering, which saves a phone megabytes per film.
     for (const auto& [outputSize, file] : {std::pair<std::string, fs::path>{size, full}, {LOW_SIZE, low}}) {
         command.insert(command.end(), {
-            "-s", outputSize, "-c:v", "libx264", "-preset", "veryfast", "-tune", "animation", "-crf", "22",
+            "-s", outputSize, "-c:v", "libx264", "-preset", "veryfast", "-tune", "animation", "-crf", "22", "-bf", "0",
             "-profile:v", "main", "-pix_fmt", "yuv420p", "-colorspace", "smpte170m",
             "-c:a", "aac", "-b:a", "80k", "-movflags", "+faststart", file});
     }
