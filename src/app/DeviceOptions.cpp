@@ -1,6 +1,7 @@
 #include "app/DeviceOptions.h"
 
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
@@ -69,6 +70,20 @@ platform::Settings readSettings(const fs::path& given) {
     return settings;
 }
 
+/// The sound file is played aloud and heard at the same time, by two readers from its start, so it must be a
+/// regular file: a pipe gives its sound to one reader only, and one with no writer would never open.
+std::string listenProblem(const std::string& name) {
+    std::error_code error;
+    const fs::file_status status = fs::status(name, error);
+    if (error) {
+        return fmt::format("cannot read {}: {}", name, error.message());
+    }
+    if (!fs::is_regular_file(status)) {
+        return fmt::format("{} is not a regular file", name);
+    }
+    return ::access(name.c_str(), R_OK) == 0 ? "" : fmt::format("cannot read {}", name);
+}
+
 }  // namespace
 
 void DeviceOptions::addTo(CLI::App& command) {
@@ -84,7 +99,8 @@ void DeviceOptions::addTo(CLI::App& command) {
     command.add_option("--app", app, "The application folder (../share/quagmarsh from the program)")->type_name("DIR");
     command.add_option("--settings", settings, "A JSON object laid over the built-in settings")->type_name("FILE");
     command.add_option("--listen", listen, "Play this sound file, and hear it in place of the microphone")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(CLI::Validator(listenProblem, "FILE"));
     command.add_flag("--trace", trace, "Write the trace log to standard output");
 }
 

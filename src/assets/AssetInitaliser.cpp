@@ -2,10 +2,13 @@
 
 #include "core/QMData.h"
 #include "core/QMGlobals.h"
+#include "core/QMLogger.h"
 #include "core/QMScreenManager.h"
 #include "display/popups/UpdatePopups.h"
+#include "platform/net/StagedFiles.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Files.h"
+#include "platform/runtime/NamedStore.h"
 
 namespace qm {
 namespace {
@@ -13,6 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 void prepareContentRoot() {
+    if (Files::inst().refuses(QMGlobals::EPISODES_DIR())) {
+        return;  // the jobs refuse it too, and say so
+    }
     std::error_code seenByTheJobs;
     fs::create_directories(QMGlobals::EPISODES_DIR(), seenByTheJobs);
     setExcludedFromBackup(QMGlobals::EPISODES_DIR(), true);
@@ -26,13 +32,14 @@ AssetInitaliser::AssetInitaliser() : Singleton("Error: Use AssetInitaliser.inst 
 void AssetInitaliser::init(const std::string& appDefaultFilePath, std::string configURL) {
     _shippedFolder = applicationFolder() / appDefaultFilePath;
     _configUrl = std::move(configURL);
+    finishInterruptedJobs();
 
     const std::optional<Version> installed = QMData::inst().getInstallVersion();
     const bool outdated = !installed || *installed < Version::parse(Application::version());
     if (outdated || !isThere(QMGlobals::GLOBAL_DIR())) {
-        std::error_code replacedAnyway;
-        fs::remove_all(QMGlobals::EPISODE_ROOT_PATH(), replacedAnyway);
-        fs::remove_all(QMGlobals::GLOBAL_DIR(), replacedAnyway);
+        // Replaced anyway, if they can be removed at all.
+        std::ignore = Files::inst().remove(QMGlobals::EPISODE_ROOT_PATH());
+        std::ignore = Files::inst().remove(QMGlobals::GLOBAL_DIR());
     }
     _lowDisk = ConfigDocument::shipped(_shippedFolder).isDiskLow();
     _setupRequired = outdated || !isThere(ConfigDocument::savedFile()) || !isThere(QMGlobals::EPISODE_ROOT_PATH()) ||
@@ -45,6 +52,27 @@ void AssetInitaliser::setupFirstPlay() {
     _fetch = ConfigDocument::fetch(*this, _configUrl, [this, shipped](const std::optional<ConfigDocument>& remote) {
         install(remote.value_or(shipped));
     });
+}
+
+void AssetInitaliser::finishInterruptedJobs() {
+    // The folders that the content jobs fill.
+    for (const fs::path& destination :
+         {QMGlobals::EPISODES_DIR(), QMGlobals::EPISODE_ROOT_PATH(), QMGlobals::GLOBAL_DIR()}) {
+        try {
+            StagedFiles::finishInterrupted(destination, documentsFolder());
+        } catch (const std::runtime_error& error) {
+            QMLogger::log(this, "UNABLE TO FINISH AN INTERRUPTED UPDATE:", error.what());
+        }
+    }
+    // Downloads, which nothing of the app's own is named like, and what a kill left of a write under way, such as
+    // that of the saved configuration or of the install properties.
+    for (const fs::path& folder : {QMGlobals::EPISODES_DIR(), NamedStore::folder()}) {
+        for (const fs::path& entry : listFolder(folder)) {
+            if ((entry.extension() == ".zip" || isUnfinishedWrite(entry)) && Files::inst().remove(entry)) {
+                QMLogger::log(this, "UNABLE TO REMOVE:", entry);
+            }
+        }
+    }
 }
 
 double AssetInitaliser::progress() {

@@ -14,7 +14,8 @@ class AssetInitaliser : public EventDispatcher, public Singleton<AssetInitaliser
 public:
     AssetInitaliser();
 
-    /// The start-up checks. Content that an older version of the app installed is deleted here.
+    /// The start-up checks, before anything reads content. An update that a kill cut short is finished here, and what
+    /// it left is cleared away. Content that an older version of the app installed is deleted here.
     void init(const std::string& appDefaultFilePath, std::string configURL);
     bool setupRequired() const { return _setupRequired; }
 
@@ -25,6 +26,7 @@ public:
     double progress();
 
 private:
+    void finishInterruptedJobs();
     void install(const ConfigDocument& document);
     void makeJobs(const ConfigDocument& document);
     void startJob(std::size_t index);

@@ -7,6 +7,7 @@
 #include "core/QMLogger.h"
 #include "platform/net/Download.h"
 #include "platform/net/Unpacker.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Text.h"
 
 namespace qm {
@@ -63,7 +64,7 @@ AssetLoader2::AssetLoader2(Source source, fs::path destination)
 void AssetLoader2::load() {
     std::error_code unreadable;
     if (const auto* address = std::get_if<Address>(&_source)) {
-        download(address->url);
+        download(*address);
     } else if (const auto& path = std::get<fs::path>(_source); fs::is_directory(path, unreadable)) {
         copy(path);
     } else {
@@ -109,23 +110,24 @@ void AssetLoader2::copy(const fs::path& folder) {
                           [this](const std::string& error) { finish(error); });
 }
 
-void AssetLoader2::download(const std::string& url) {
-    const fs::path file = downloadFileFor(url);
+void AssetLoader2::download(const Address& address) {
+    const fs::path file = downloadFileFor(address.url);
     _downloadPercent = 0;
-    _download = make<Download>(cacheBusting(url), file);
+    _download = make<Download>(cacheBusting(address.url), file, address.allowance);
     listen(*_download, Download::PROGRESS, [this](Event& event) { _downloadPercent = *event.data<int>(); });
-    listen(*_download, Download::ERROR, [this, url](Event& event) { downloadFailed(url, *event.data<std::string>()); });
+    listen(*_download, Download::ERROR,
+           [this, address](Event& event) { downloadFailed(address, *event.data<std::string>()); });
     listen(*_download, Event::COMPLETE, [this, file] {
         _downloadPercent = 100;
         unpack(file);
     });
 }
 
-void AssetLoader2::downloadFailed(const std::string& url, const std::string& reason) {
+void AssetLoader2::downloadFailed(const Address& address, const std::string& reason) {
     QMLogger::log(this, "DOWNLOAD ERROR:", reason);
     releaseDownload();
     if (++_failedAttempts < MAX_ATTEMPTS) {
-        download(url);
+        download(address);
     } else {
         finish("every download has failed");
     }
@@ -134,8 +136,8 @@ void AssetLoader2::downloadFailed(const std::string& url, const std::string& rea
 void AssetLoader2::unpack(const fs::path& archive) {
     _batch->archives.push_back(archive);
     _batch->completions.emplace_back(guard([this, archive](const std::string& error) {
-        if (std::error_code ignored; error.empty()) {
-            fs::remove(archive, ignored);
+        if (error.empty()) {
+            std::ignore = Files::inst().remove(archive);
         }
         finish(error);
     }));
@@ -167,7 +169,9 @@ void AssetLoader2::finish(const std::string& error) {
 }
 
 Ref<AssetLoader2> downloadJob(std::string url) {
-    return make<AssetLoader2>(AssetLoader2::Address{std::move(url)}, QMGlobals::EPISODES_DIR());
+    return make<AssetLoader2>(
+        AssetLoader2::Address{.url = std::move(url), .allowance = ConfigDocument::inForce().packAllowance()},
+        QMGlobals::EPISODES_DIR());
 }
 
 double meanProgress(const ContentJobs& jobs) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <limits>
 #include <variant>
 
 #include "core/Prelude.h"
@@ -21,6 +22,8 @@ public:
 
     struct Address {
         std::string url;
+        /// A longer pack fails the download.
+        std::uint64_t allowance = std::numeric_limits<std::uint64_t>::max();
     };
 
     /// A path names a folder, or an archive, which is deleted once it has been unpacked.
@@ -44,8 +47,8 @@ private:
     struct Batch;
 
     void copy(const std::filesystem::path& folder);
-    void download(const std::string& url);
-    void downloadFailed(const std::string& url, const std::string& reason);
+    void download(const Address& address);
+    void downloadFailed(const Address& address, const std::string& reason);
     void unpack(const std::filesystem::path& archive);
     void releaseDownload();
     void finish(const std::string& error);
@@ -63,7 +66,8 @@ private:
 
 using ContentJobs = std::vector<Ref<AssetLoader2>>;
 
-/// A job that downloads a pack and unpacks it into the content root.
+/// A job that downloads a pack and unpacks it into the content root. The pack may take no more room than the
+/// configuration in force makes for all the packs.
 Ref<AssetLoader2> downloadJob(std::string url);
 
 /// 0 when there are no jobs.

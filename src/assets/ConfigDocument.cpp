@@ -1,5 +1,6 @@
 #include "assets/ConfigDocument.h"
 
+#include <limits>
 #include <sstream>
 
 #include "core/QMGlobals.h"
@@ -90,12 +91,22 @@ std::optional<WallTime> ConfigDocument::timestamp() const {
     return QWDateFormatter::parseDateString(text("download/episode/timestamp"));
 }
 
+double ConfigDocument::totalSize() const {
+    return platform::readNumber(_xml->document_element().child("download").attribute("totalSize").value());
+}
+
 bool ConfigDocument::isDiskLow() const {
-    const double totalSize =
-        platform::readNumber(_xml->document_element().child("download").attribute("totalSize").value());
+    const double totalSize = this->totalSize();
     const auto available = static_cast<double>(device().freeSpace(documentsFolder()));
     const bool enough = available > 0 && available > totalSize + SPARE_BYTES;  // never, for a size that is no number
     return !enough;
+}
+
+std::uint64_t ConfigDocument::packAllowance() const {
+    constexpr auto LARGEST = std::numeric_limits<std::uint64_t>::max();
+    const bool says = !trimmed(_xml->document_element().child("download").attribute("totalSize").value()).empty();
+    const double size = totalSize();
+    return says && size >= 0 && size < static_cast<double>(LARGEST) ? static_cast<std::uint64_t>(size) : LARGEST;
 }
 
 std::string ConfigDocument::text(const char* path) const {

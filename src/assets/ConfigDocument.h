@@ -53,9 +53,15 @@ public:
     /// Whether the device lacks the room for the packs.
     bool isDiskLow() const;
 
+    /// The room that the free-space check makes for the packs, which no one pack may pass; the largest number when
+    /// the document does not say.
+    std::uint64_t packAllowance() const;
+
 private:
     explicit ConfigDocument(std::shared_ptr<const pugi::xml_document> xml) : _xml(std::move(xml)) {}
 
+    /// 0 when the document does not say, and not a number when what it says is none.
+    double totalSize() const;
     std::string text(const char* path) const;
     bool isOn(const char* path) const;
 

@@ -74,12 +74,16 @@ json QMData::loadEpisode(std::string_view id) const {
     QMLogger::log(this, "LOAD EPISODE FROM FILE:", id);
     const auto file = episodeFile(id);
     const auto text = file ? Files::inst().read(*file) : std::nullopt;
-    if (!text) {
-        QMLogger::log(this, "UNABLE TO LOAD EPISODE");
-        return nullptr;
+    json rounds = text ? parseJson(*text) : json();
+    if (rounds.is_array()) {
+        return rounds;
     }
-    const json rounds = parseJson(*text);
-    return rounds.is_array() ? rounds : json();
+    QMLogger::log(this, "UNABLE TO LOAD EPISODE");
+    // The next save would write over what cannot be read.
+    if (file && !isAbsent(*file)) {
+        moveAside(*file);
+    }
+    return nullptr;
 }
 
 void QMData::saveEpisode(std::string_view id, const json& rounds) {
@@ -180,7 +184,9 @@ void QMData::saveNotificationState(bool enabled) {
 fs::path QMData::playerFile(std::string_view name) const {
     fs::path file = QMGlobals::USER_DIR() / name;
     QMLogger::log(this, "GET FILE STREAM:", file);
-    setExcludedFromBackup(file, false);
+    if (!Files::inst().refuses(file)) {
+        setExcludedFromBackup(file, false);
+    }
     return file;
 }
 
@@ -211,17 +217,9 @@ std::optional<json> QMData::readScores(std::string_view tag) const {
 }
 
 bool QMData::moveAside(const fs::path& file) const {
-    constexpr int MAX_KEPT = 1000;
-    for (int number = 1; number <= MAX_KEPT; ++number) {
-        const fs::path aside = fs::path(file).replace_extension(fmt::format("unreadable-{}.json", number));
-        if (isAbsent(aside)) {
-            QMLogger::log(this, "MOVE UNREADABLE FILE TO:", aside);
-            std::error_code error;
-            fs::rename(file, aside, error);
-            return !error;
-        }
-    }
-    return false;
+    const auto aside = Files::inst().moveAside(file);
+    QMLogger::log(this, aside ? "MOVE UNREADABLE FILE TO:" : "UNABLE TO MOVE UNREADABLE FILE:", aside.value_or(file));
+    return aside.has_value();
 }
 
 }  // namespace qm

@@ -16,7 +16,8 @@ class QMData : public Object, public Singleton<QMData> {
 public:
     QMData();
 
-    /// The array of round records; null when the episode was never saved or its file is damaged.
+    /// The array of round records; null when the episode was never saved or its file is damaged. A damaged file is
+    /// moved aside, so that the next save cannot write over it.
     nlohmann::json loadEpisode(std::string_view id) const;
 
     /// Written in the background.

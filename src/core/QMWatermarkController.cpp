@@ -77,7 +77,7 @@ void QMWatermarkController::takeUpMissingEpisode() {
     if (!_isRunning || !_missingContentID) {
         return;
     }
-    if (isThere(eventsFile(textForm(*_missingContentID))) || (_downloadOutstanding && !_syncLost)) {
+    if (isFile(eventsFile(textForm(*_missingContentID))) || (_downloadOutstanding && !_syncLost)) {
         loadEpisode(*_missingContentID);
     }
 }
@@ -186,7 +186,7 @@ void QMWatermarkController::loadEpisode(double contentID) {
     _episodeID = textForm(contentID);
 
     const std::filesystem::path file = eventsFile(_episodeID);
-    const bool found = isThere(file);
+    const bool found = isFile(file);
     QMLogger::log(this, "LOADING EPISODE XML:", file);
     QMLogger::log(this, "EPISODE XML EXISTS:", found);
     if (!found) {

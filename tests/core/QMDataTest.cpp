@@ -1,5 +1,6 @@
 #include "core/QMData.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -62,6 +63,53 @@ TEST_F(QMDataTest, ProgressThatIsNoArrayCountsAsAbsent) {
     for (const char* text : {"{}", "[1, ", ""}) {
         test::putFile(file("episode_data_56.json"), text);
         EXPECT_TRUE(data().loadEpisode("56").is_null()) << text;
+    }
+}
+
+TEST_F(QMDataTest, EveryDamagedPlayerFileIsKeptAsideBeforeItIsWrittenOver) {
+    struct Case {
+        std::filesystem::path file;
+        std::function<void()> readAndWrite;
+        std::function<bool()> holdsWhatWasWritten;
+    };
+    const Case cases[] = {
+        {file("episode_data_56.json"),
+         [&] {
+             data().loadEpisode("56");
+             data().saveEpisode("56", rounds);
+         },
+         [&] { return data().loadEpisode("56") == rounds; }},
+        {run.documents() / "stores/properties.json",
+         [] {
+             data().getInstallVersion();
+             data().saveInstallVersion(Version{2, 1, 9});
+         },
+         [] {
+             return data().getInstallVersion() == Version{2, 1, 9};
+         }},
+        {run.documents() / "stores/notifications.json",
+         [] {
+             data().getNotificationState();
+             data().saveNotificationState(true);
+         },
+         [] { return data().getNotificationState(); }},
+    };
+    for (const auto& [path, readAndWrite, holdsWhatWasWritten] : cases) {
+        SCOPED_TRACE(path);
+        test::putFile(path, R"({"version": )");
+        readAndWrite();
+        Files::inst().flush();
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+        readAndWrite();
+        EXPECT_EQ(run.count("MOVE UNREADABLE"), 2);
+        run.restart();
+        EXPECT_TRUE(holdsWhatWasWritten());
+        const auto aside = [&](int number) {
+            return std::filesystem::path(path).replace_extension(fmt::format("unreadable-{}.json", number));
+        };
+        EXPECT_EQ(readFile(aside(1)), R"({"version": )");
+        EXPECT_TRUE(std::filesystem::is_directory(aside(2)));
     }
 }
 

@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto rounds = fresh;
     qm::records::restoreProgress(qm::QMData::inst().loadEpisode("56"), rounds, 12);
+    // A damaged file has been moved aside, where a long run would pile them up.
+    std::filesystem::remove(folder / "episode_data_56.unreadable-1.json");
     (void)qm::records::progress(rounds);
     qm::records::restoreProgress(platform::parseJson(text), rounds, 8);
     (void)qm::Winnings::read().yearSpheres(56);

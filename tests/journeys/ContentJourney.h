@@ -37,6 +37,11 @@ protected:
         _config.save_file((_server.root() / "config.xml").c_str());
     }
 
+    void announceAttribute(const char* path, const char* name, const std::string& value) {
+        _config.document_element().first_element_by_path(path).attribute(name) = value.c_str();
+        _config.save_file((_server.root() / "config.xml").c_str());
+    }
+
     /// Whether the notice with those texts of `copy` is on show.
     bool showsNotice(const char* copyPath) {
         const std::vector<std::string> texts = _journey.texts();

@@ -86,6 +86,13 @@ TEST_F(InstallationTest, AWebPageOrADamagedSavedCopyGivesWayToTheShippedConfigur
     EXPECT_TRUE(nextNoticeIs("globalAlert/preSeason"));
 }
 
+TEST_F(InstallationTest, ATricklingConfigurationGivesWayToTheShippedOne) {
+    // The headers at once, and then a byte a second.
+    _server.restart("location /config.xml { limit_rate 1; limit_rate_after 1k; }");
+    expectInstalledAndHome();
+    EXPECT_EQ(_journey.count("NO REMOTE CONFIG: the server has sent"), 1);
+}
+
 TEST_F(InstallationTest, ANewerAppReplacesTheContentAndAnOlderOneLeavesIt) {
     const fs::path leftOver = _root / "episodes/left-over";
     for (const auto& [installedBy, replaced] : {std::pair{qm::Version{3}, false}, {qm::Version{2, 1, 8}, true}}) {

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "platform/runtime/Files.h"
 #include "platform/scene/Png.h"
@@ -38,6 +39,8 @@ protected:
 
 TEST_F(Programs, BadInputGivesOneLineAndStatusTwo) {
     putFile(folder / "bad.json", R"({"configUrl": 7})");
+    // With no writer, opening it to read would wait for ever.
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     const std::pair<Words, const char*> cases[] = {
         {{"--frobnicate"}, "--frobnicate"},
         {{"--size", "0x5"}, "--size"},
@@ -45,6 +48,8 @@ TEST_F(Programs, BadInputGivesOneLineAndStatusTwo) {
         {{"--settings", folder / "absent.json"}, "absent.json"},
         {{"--settings", folder / "bad.json"}, "configUrl"},
         {{"--listen", folder / "bad.json"}, "bad.json"},
+        {{"--listen", folder / "pipe"}, "pipe"},
+        {{"--listen", folder / "absent.wav"}, "absent.wav"},
         {{"--app", folder / "nowhere"}, "nowhere"},
     };
     for (const char* program : {"quagmarsh", "quagmarsh-drive"}) {

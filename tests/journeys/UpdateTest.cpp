@@ -37,6 +37,9 @@ protected:
 
     bool hasDateMoved() const { return qm::QMData::inst().getUpdateDate() != _installedDate; }
 
+    /// With a server that will not answer in time, from the launch to the home menu after a forced update.
+    void expectNothingOfferedAndTheDownloadEndsInTheNotice();
+
 private:
     std::optional<platform::WallTime> _installedDate;
 };
@@ -162,9 +165,20 @@ TEST_F(UpdateTest, ABadServerEndsInTheNoticeAndChangesNothing) {
 }
 
 TEST_F(UpdateTest, AStalledServerOffersNothingAndItsDownloadEndsInTheNotice) {
+    _server.stall();
+    expectNothingOfferedAndTheDownloadEndsInTheNotice();
+}
+
+TEST_F(UpdateTest, ATricklingServerIsAStalledOne) {
+    // The headers at once, and then a byte a second.
+    _server.restart("limit_rate 1; limit_rate_after 1k;");
+    expectNothingOfferedAndTheDownloadEndsInTheNotice();
+    EXPECT_GE(_journey.count("DOWNLOAD ERROR: the server has sent"), 4);
+}
+
+void UpdateTest::expectNothingOfferedAndTheDownloadEndsInTheNotice() {
     announce("download/episode/timestamp", LATER);
     const FolderContents before = contentsOf(_root);
-    _server.stall();
     _journey.run("until 60 SHOW NEW SCREEN: home");
     ASSERT_TRUE(nextNoticeIs("globalAlert/preSeason")) << "the check has not ended when the chain asks";
     pullNoticeAway();
@@ -173,6 +187,21 @@ TEST_F(UpdateTest, AStalledServerOffersNothingAndItsDownloadEndsInTheNotice) {
     failAndReturnHome();
     EXPECT_TRUE(contentsOf(_root) == before);
     EXPECT_FALSE(hasDateMoved());
+}
+
+TEST_F(UpdateTest, ADownloadStopsOnceItPassesTheRoomMadeForThePacks) {
+    // The global pack is larger. The server announces its size, or sends it as if it might never end.
+    announceAttribute("download", "totalSize", "5000000");
+    for (const char* directive : {"", "location /global.zip { sub_filter_types *; sub_filter NEVER NEVER; }"}) {
+        SCOPED_TRACE(directive);
+        _server.restart(directive);
+        _journey.play("home");
+        holdCorner();
+        failAndReturnHome();
+        EXPECT_EQ(_journey.count("DOWNLOAD ERROR: the body is longer than 5000000 bytes"), 4);
+        EXPECT_TRUE(isContentWhole());
+        _journey.exit();
+    }
 }
 
 TEST_F(UpdateTest, ALostNetworkCancelsTheUpdateAndRetryRunsItAgain) {
@@ -197,6 +226,46 @@ TEST_F(UpdateTest, ALostNetworkCancelsTheUpdateAndRetryRunsItAgain) {
     tapButton();
     waitForHome();
     EXPECT_TRUE(hasDateMoved());
+}
+
+TEST_F(UpdateTest, AnUpdateAndAReinstallationLeaveAloneWhatALinkLeadsToOutside) {
+    struct Linked {
+        const char* tree;
+        bool refusesUpdate;
+        const char* refusal;
+    };
+    const Linked links[] = {
+        {"episodes", true, "would pass through a link out of its folder"},
+        {"global", true, "would pass through a link out of its folder"},
+        {"data", false, "LEADS OUT OF THE DOCUMENTS FOLDER"},
+    };
+    for (const auto& [tree, refusesUpdate, refusal] : links) {
+        SCOPED_TRACE(tree);
+        const TempFolder outside;
+        putFile(outside / "kept", "mine");
+        const fs::path aside = _journey.documents() / "aside";
+        fs::rename(_root / tree, aside);
+        fs::create_directory_symlink(outside.path(), _root / tree);
+
+        _journey.play("home");
+        holdCorner();
+        if (refusesUpdate) {
+            failAndReturnHome();
+        } else {
+            tapButton();
+            waitForHome();
+        }
+        EXPECT_GT(_journey.count(refusal), 0);
+        qm::QMData::inst().saveInstallVersion(qm::Version{2, 1, 8});
+        _journey.exit();
+        _journey.run("until 60 SHOW NEW SCREEN: home");
+        EXPECT_TRUE(isContentWhole());
+        EXPECT_EQ(contentsOf(outside.path()), (FolderContents{{"kept", "mine"}}));
+
+        _journey.exit();
+        fs::remove_all(_root / tree);
+        fs::rename(aside, _root / tree);
+    }
 }
 
 TEST_F(UpdateTest, LowDiskAndMobileDataHaveTheirNotices) {
@@ -249,6 +318,25 @@ TEST_F(UpdateTest, TheShowRunningOnDoesNotAskAgainForTheContentBeingDownloaded) 
     _server.restart("");
     _journey.run("until 60 SHOW NEW SCREEN: game");
     EXPECT_EQ(_journey.count("PopupErrorGlobalMissing] CREATING"), 1);
+}
+
+TEST_F(UpdateTest, ADamagedGameSetCountsAsMissing) {
+    for (const char* file : {"game.xml", "game.png"}) {
+        SCOPED_TRACE(file);
+        putFile(_root / "global/x1/game" / file, "damaged");
+        _journey.play("home");
+        _journey.run("hear 56 144");
+        ASSERT_TRUE(nextNoticeIs("missingGlobal"));
+        // The events that follow ask for the game again, and find it missing without loading it.
+        _journey.run("wait 10");
+        EXPECT_TRUE(_journey.shows("home_btn_my_prizes"));
+        EXPECT_EQ(_journey.count("GAME ASSETS MISSING OR DAMAGED"), 1);
+        EXPECT_EQ(_journey.count("PopupErrorGlobalMissing] CREATING"), 1);
+        tapButton();
+        _journey.run("until 5 NEW SCREEN: updating \n until 60 SHOW NEW SCREEN: game");
+        EXPECT_TRUE(isContentWhole());
+        _journey.exit();
+    }
 }
 
 }  // namespace

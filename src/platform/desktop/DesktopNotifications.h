@@ -7,7 +7,8 @@
 namespace platform {
 
 /// Local notifications on a desktop. They wait in "reminders/" of the documents folder. The app shows those that
-/// fall due while it runs; where a systemd user manager runs, a timer shows them with the app closed too.
+/// fall due while it runs; where a systemd user manager runs, a timer shows them with the app closed too. Where
+/// "reminders/" is a link out of the documents folder, nothing is kept.
 class DesktopNotifications : public LocalNotifications {
 public:
     explicit DesktopNotifications(SystemdTimer::Setup systemd = SystemdTimer::Setup::standard());
@@ -36,6 +37,8 @@ private:
     void report(std::error_code error);
 
     NotificationQueue _queue;
+    /// The queue's folder is a link out of the documents folder, and so is neither read nor written.
+    bool _leadsOut;
     SystemdTimer _timer;
     /// Used by the worker alone.
     NotificationDisplay _display{NotificationDisplay::Clicks::reported};

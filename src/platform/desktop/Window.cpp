@@ -17,6 +17,13 @@ extern "C" int dlclose(void* /*library*/) noexcept {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:pa_xmalloc\nleak:libdbus-1.so";
 }
+
+// The runtime guesses the extent of a block of dynamic thread-local storage from a header that glibc no longer
+// writes, so a block that happens to begin 16 bytes into a page reads as a vast range, and the leak check at exit
+// crashes on it. glibc takes those blocks from malloc, where the leak check finds them anyway.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
 #endif
 
 namespace platform {

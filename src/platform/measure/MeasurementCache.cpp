@@ -53,8 +53,7 @@ void MeasurementCache::load(const std::filesystem::path& file) {
         }
     }
     if (_entries.size() == countBefore) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
+        std::ignore = Files::inst().remove(file);
     }
 }
 

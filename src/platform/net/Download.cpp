@@ -1,9 +1,11 @@
 #include "platform/net/Download.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
 #include "platform/net/Http.h"
+#include "platform/runtime/Files.h"
 
 namespace platform {
 namespace {
@@ -16,16 +18,22 @@ struct Holders {
 
 }  // namespace
 
-Download::Download(std::string url, fs::path file) : _file(std::move(file)) {
+Download::Download(std::string url, fs::path file, std::uint64_t allowance) : _file(std::move(file)) {
     runState<Holders>().byFile.insert_or_assign(_file, Lifetime(*this));
     // Opened here, and as a new file, so that an abandoned transfer can neither bring it back nor write into it.
-    std::error_code seenOnWriting;
-    fs::create_directories(_file.parent_path(), seenOnWriting);
-    fs::remove(_file, seenOnWriting);
-    const auto stream = std::make_shared<std::ofstream>(_file, std::ios::binary);
+    // Where a link would lead it out of the documents folder, it stays unopened, and the first piece fails.
+    const auto stream = std::make_shared<std::ofstream>();
+    if (Files::inst().refuses(_file)) {
+        _file.clear();
+    } else {
+        std::error_code seenOnWriting;
+        fs::create_directories(_file.parent_path(), seenOnWriting);
+        fs::remove(_file, seenOnWriting);
+        stream->open(_file, std::ios::binary);
+    }
     Http::inst().get(*this,
                      {.url = std::move(url),
-                      .maxBytes = device().freeSpace(_file.parent_path()),
+                      .maxBytes = std::min(allowance, device().freeSpace(_file.parent_path())),
                       .sink = [stream](std::string_view piece) { return (*stream << piece << std::flush).good(); },
                       .onProgress = std::bind_front(&Download::report, this)},
                      std::bind_front(&Download::finish, this));

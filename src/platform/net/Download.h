@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 
 #include "platform/runtime/EventDispatcher.h"
 
@@ -17,7 +19,9 @@ public:
     /// Data: the reason, a `std::string`.
     static constexpr std::string_view ERROR = "error";
 
-    Download(std::string url, std::filesystem::path file);
+    /// A body longer than `allowance`, or than the room free for it at the start, fails the download.
+    Download(std::string url, std::filesystem::path file,
+             std::uint64_t allowance = std::numeric_limits<std::uint64_t>::max());
     ~Download() override;
 
     void dispose() override;

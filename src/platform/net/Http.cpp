@@ -1,5 +1,9 @@
 #include "platform/net/Http.h"
 
+#include <fmt/core.h>
+
+#include <cmath>
+#include <deque>
 #include <optional>
 
 #include "platform/net/Transport.h"
@@ -18,9 +22,33 @@ struct Http::Call : Task {
     Completion done;
     std::shared_ptr<Transfer> transfer = std::make_shared<Transfer>();
     std::optional<Activity> activity;
-    std::uint64_t signsOfLife = 0;
-    Seconds lastSignOfLife = loop().now();
+    std::uint64_t bytesArrived = 0;
+    /// The bytes that had arrived by each frame in which more came, back to the last frame before the stall window.
+    std::deque<std::pair<Seconds, std::uint64_t>> arrivals{{loop().now(), 0}};
 };
+
+namespace {
+
+/// Why the transfer counts as stalled; empty while it does not. Drops the arrivals that no later judgement needs.
+std::string stallOf(std::deque<std::pair<Seconds, std::uint64_t>>& arrivals, const HttpRequest& request, Seconds now) {
+    const Seconds windowStart = now - request.stallTimeout;
+    while (arrivals.size() > 1 && hasCome(arrivals[1].first, windowStart)) {
+        arrivals.pop_front();
+    }
+    if (!hasCome(arrivals.front().first, windowStart)) {
+        return {};  // too young to judge, or never judged
+    }
+    const auto arrived = static_cast<double>(arrivals.back().second - arrivals.front().second);
+    if (arrived == 0) {
+        return "the server has stopped answering";
+    }
+    if (arrived < request.slowestRate * request.stallTimeout.count()) {
+        return fmt::format("the server has sent {} bytes in {} s", arrived, request.stallTimeout.count());
+    }
+    return {};
+}
+
+}  // namespace
 
 Http::Http() : _transport(std::make_unique<Transport>(settings().get("caFile"))) {}
 
@@ -65,14 +93,19 @@ void Http::poll(Call& call) {
     }
     if (transfer.finished) {
         call.complete(transfer.response);
-    } else if (const std::uint64_t signs = transfer.signsOfLife; signs != call.signsOfLife) {
-        call.signsOfLife = signs;
-        call.lastSignOfLife = loop().now();
+        return;
+    }
+    if (const std::uint64_t arrived = transfer.bytesArrived; arrived != call.bytesArrived) {
+        call.bytesArrived = arrived;
+        if (std::isfinite(call.request.stallTimeout.count())) {
+            call.arrivals.emplace_back(loop().now(), arrived);
+        }
         if (call.request.onProgress) {
             call.owner().run([&] { call.request.onProgress(transfer.bytesReceived, transfer.bytesExpected); });
         }
-    } else if (hasCome(call.lastSignOfLife + call.request.stallTimeout, loop().now())) {
-        call.complete({.error = "the server has stopped answering"});
+    }
+    if (std::string stall = stallOf(call.arrivals, call.request, loop().now()); !stall.empty()) {
+        call.complete({.error = std::move(stall)});
     }
 }
 

@@ -14,8 +14,11 @@ struct HttpRequest {
     std::string method = "GET";
     /// Form data, for any method but GET.
     std::string body;
-    /// The request fails when nothing at all has arrived for this long.
+    /// The request fails as stalled when less than `slowestRate` × `stallTimeout` has arrived, headers included, over
+    /// the last `stallTimeout`: a server that trickles holds it up no longer than one that says nothing at all.
     Seconds stallTimeout = 15s;
+    /// In bytes a second. No real connection stays below it for long.
+    double slowestRate = 1024;
     /// A longer body fails the request.
     std::uint64_t maxBytes = 4 * 1024 * 1024;
     /// Takes the body piece by piece, in place of the response, on the network thread. False fails the request.

@@ -132,7 +132,7 @@ void unpack(const std::vector<fs::path>& archives, const fs::path& destination, 
         }
         packs.emplace_back(std::move(archive), std::move(files));
     }
-    StagedFiles staged(destination, stop);
+    StagedFiles staged(destination, limits.within.empty() ? destination : limits.within, stop);
     for (const auto& [archive, files] : packs) {
         for (const Entry& entry : files) {
             extract(archive.get(), entry, staged);

@@ -111,9 +111,9 @@ private:
     }
 
     bool take(std::string_view piece) {
-        ++_transfer->signsOfLife;
+        _transfer->bytesArrived += piece.size();
         _bytesTaken += piece.size();
-        if (_bytesTaken > _transfer->maxBytes) {
+        if (_bytesTaken > _transfer->maxBytes || (succeeded() && announcedSize() > _transfer->maxBytes)) {
             _bodyError = fmt::format("the body is longer than {} bytes", _transfer->maxBytes);
         } else if (succeeded()) {
             keep(piece);
@@ -121,9 +121,14 @@ private:
         return _bodyError.empty();
     }
 
+    /// 0 while the server has not said.
+    std::uint64_t announcedSize() const {
+        const auto size = get<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
+        return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+    }
+
     void keep(std::string_view piece) {
-        const auto expected = get<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
-        _transfer->bytesExpected = expected > 0 ? static_cast<std::uint64_t>(expected) : 0;
+        _transfer->bytesExpected = announcedSize();
         _transfer->bytesReceived += piece.size();
         if (!_transfer->sink) {
             _transfer->response.body += piece;
@@ -133,7 +138,7 @@ private:
     }
 
     static std::size_t onHeader(char*, std::size_t, std::size_t size, void* self) {
-        ++static_cast<Connection*>(self)->_transfer->signsOfLife;
+        static_cast<Connection*>(self)->_transfer->bytesArrived += size;
         return size;
     }
 

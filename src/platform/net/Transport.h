@@ -20,15 +20,15 @@ struct Transfer {
     std::string url;
     std::string method = "GET";
     std::string body;
-    /// A longer body fails the transfer.
+    /// A longer body fails the transfer, and so does a server that announces one.
     std::uint64_t maxBytes = 0;
     /// Takes the body piece by piece, on the network thread, and returns whether it could. Without one the body is
     /// gathered in the response.
     std::function<bool(std::string_view)> sink;
 
     std::atomic<bool> cancelled = false;
-    /// Grows with every piece of a header or a body.
-    std::atomic<std::uint64_t> signsOfLife = 0;
+    /// Grows by the size of every piece of a header or a body, whatever becomes of it.
+    std::atomic<std::uint64_t> bytesArrived = 0;
     std::atomic<std::uint64_t> bytesReceived = 0;
     /// 0 while the server has not said.
     std::atomic<std::uint64_t> bytesExpected = 0;

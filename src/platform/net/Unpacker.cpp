@@ -30,7 +30,9 @@ Unpacker::~Unpacker() {
 
 Handle Unpacker::unzip(Lifetime owner, std::vector<fs::path> archives, fs::path destination,
                        std::vector<std::string> reservedNames, Completion done) {
-    const PackLimits limits{std::move(reservedNames), device().freeSpace(documentsFolder())};
+    const PackLimits limits{.reservedNames = std::move(reservedNames),
+                            .freeBytes = device().freeSpace(documentsFolder()),
+                            .within = documentsFolder()};
     auto job = [archives = std::move(archives), destination = std::move(destination),
                 limits](const std::stop_token& stop) { unpack(archives, destination, limits, stop); };
     return run(std::move(owner), std::move(job), std::move(done));
@@ -39,8 +41,8 @@ Handle Unpacker::unzip(Lifetime owner, std::vector<fs::path> archives, fs::path 
 Handle Unpacker::copy(Lifetime owner, fs::path source, std::vector<fs::path> files, fs::path destination,
                       Counter copied, Completion done) {
     auto job = [source = std::move(source), files = std::move(files), destination = std::move(destination),
-                copied = std::move(copied)](const std::stop_token& stop) {
-        StagedFiles staged(destination, stop);
+                within = documentsFolder(), copied = std::move(copied)](const std::stop_token& stop) {
+        StagedFiles staged(destination, within, stop);
         for (const fs::path& file : files) {
             stageCopy(staged, source, file);
             ++*copied;

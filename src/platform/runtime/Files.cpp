@@ -42,11 +42,36 @@ std::error_code createDurably(const fs::path& folder) {
     return error ? error : syncFolder(folder.parent_path());
 }
 
+/// One fixed name, so that what a kill leaves behind goes with the next write.
+fs::path temporaryOf(const fs::path& folder, const fs::path& file) {
+    return folder / ("." + file.filename().string() + ".tmp");
+}
+
+/// A path that ends in a slash names the same as one without.
+fs::path named(const fs::path& path) {
+    return path.has_filename() ? path : path.parent_path();
+}
+
+bool isWithin(const fs::path& path, const fs::path& folder) {
+    return std::ranges::mismatch(folder, path).in1 == folder.end();
+}
+
+class LeadsOut : public std::error_category {
+public:
+    const char* name() const noexcept override { return "files"; }
+    std::string message(int /*code*/) const override { return "a link leads out of the folder"; }
+};
+
 }  // namespace
 
 bool isThere(const fs::path& path) {
     std::error_code unreadable;
     return fs::exists(path, unreadable);
+}
+
+bool isFile(const fs::path& path) {
+    std::error_code unreadable;
+    return fs::is_regular_file(path, unreadable);
 }
 
 std::optional<std::string> readFile(const fs::path& file) {
@@ -77,8 +102,7 @@ std::error_code replaceFile(const fs::path& file, std::string_view contents) {
     if (error) {
         return error;
     }
-    // One fixed name, so that what a kill leaves behind goes with the next write.
-    const fs::path temporary = folder / ("." + file.filename().string() + ".tmp");
+    const fs::path temporary = temporaryOf(folder, file);
     error = writeDurably(temporary, contents);
     if (!error) {
         fs::rename(temporary, file, error);
@@ -88,6 +112,37 @@ std::error_code replaceFile(const fs::path& file, std::string_view contents) {
         return error;
     }
     return syncFolder(folder);
+}
+
+bool isUnfinishedWrite(const fs::path& path) {
+    const std::string name = path.filename().string();
+    return name.size() > 5 && temporaryOf(path.parent_path(), name.substr(1, name.size() - 5)) == path;
+}
+
+bool staysInside(const fs::path& path, const fs::path& folder) {
+    const fs::path name = named(path);
+    // Climbing back out of a link is not what a plain reading of the path says, so it is never trusted.
+    if (std::ranges::find(name, "..") != name.end() || name.filename() == ".") {
+        return false;
+    }
+    std::error_code error;
+    const fs::path inside = fs::weakly_canonical(fs::absolute(folder, error), error);
+    const fs::path above = fs::weakly_canonical(fs::absolute(name, error).parent_path(), error);
+    return !error && isWithin(above / name.filename(), inside) && above / name.filename() != inside;
+}
+
+std::error_code leadsOut() {
+    static const LeadsOut category;
+    return {1, category};
+}
+
+std::error_code removeAll(const fs::path& path, const fs::path& folder) {
+    if (!staysInside(path, folder)) {
+        return leadsOut();
+    }
+    std::error_code error;
+    fs::remove_all(named(path), error);
+    return error;
 }
 
 std::vector<fs::path> listFolder(const fs::path& folder) {
@@ -122,15 +177,18 @@ std::optional<std::string> Files::read(const fs::path& file) const {
 
 std::error_code Files::write(const fs::path& file, std::string_view contents) {
     flush();
-    return replaceFile(file, contents);
+    return refuses(file) ? leadsOut() : replaceFile(file, contents);
 }
 
 void Files::writeAsync(const fs::path& file, std::string contents, Completion done) {
     const fs::path key = file.lexically_normal();
     const auto shared = std::make_shared<const std::string>(std::move(contents));
-    _unwritten[key] = shared;
+    const bool refused = refuses(key);
+    if (!refused) {
+        _unwritten[key] = shared;
+    }
     _writer.run(
-        *this, [key, shared] { return replaceFile(key, *shared); },
+        *this, [key, shared, refused] { return refused ? leadsOut() : replaceFile(key, *shared); },
         [this, key, shared, done = std::move(done)](std::error_code error) {
             std::erase_if(_unwritten, [&](const auto& entry) { return entry.second == shared; });
             if (error) {
@@ -142,9 +200,48 @@ void Files::writeAsync(const fs::path& file, std::string contents, Completion do
         });
 }
 
+std::error_code Files::remove(const fs::path& path) {
+    flush();
+    if (refuses(path)) {
+        return leadsOut();
+    }
+    std::error_code error;
+    fs::remove_all(named(path), error);
+    return error;
+}
+
+std::optional<fs::path> Files::moveAside(const fs::path& file) {
+    flush();
+    if (refuses(file)) {
+        return std::nullopt;
+    }
+    constexpr int MAX_KEPT = 1000;
+    for (int number = 1; number <= MAX_KEPT; ++number) {
+        const fs::path aside =
+            fs::path(file).replace_extension(fmt::format("unreadable-{}{}", number, file.extension().string()));
+        std::error_code error;
+        if (fs::symlink_status(aside, error).type() == fs::file_type::not_found) {
+            fs::rename(file, aside, error);
+            return error ? std::nullopt : std::optional(aside);
+        }
+    }
+    return std::nullopt;
+}
+
 void Files::flush() {
     _writer.finish();
     _unwritten.clear();
+}
+
+bool Files::refuses(const fs::path& path) {
+    const fs::path& documents = documentsFolder();
+    std::error_code error;
+    const auto plainly = [&](const fs::path& given) { return fs::absolute(given, error).lexically_normal(); };
+    if (!isWithin(plainly(path), named(plainly(documents))) || staysInside(path, documents)) {
+        return false;
+    }
+    trace(this, "LEADS OUT OF THE DOCUMENTS FOLDER:", path);
+    return true;
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 namespace platform {
 namespace {
 
+namespace fs = std::filesystem;
+
 /// Stores are read often; each damaged one is reported once.
 struct DamagedStores {
     std::vector<std::filesystem::path> reported;
@@ -29,7 +31,11 @@ nlohmann::json valuesOf(const std::filesystem::path& file, const std::optional<s
 
 }  // namespace
 
-NamedStore::NamedStore(std::string_view name) : _file(documentsFolder() / "stores" / (std::string(name) + ".json")) {}
+NamedStore::NamedStore(std::string_view name) : _file(folder() / (std::string(name) + ".json")) {}
+
+std::filesystem::path NamedStore::folder() {
+    return documentsFolder() / "stores";
+}
 
 nlohmann::json NamedStore::get(const std::string& key) const {
     return valuesOf(_file, Files::inst().read(_file))[key];
@@ -37,12 +43,23 @@ nlohmann::json NamedStore::get(const std::string& key) const {
 
 void NamedStore::set(const std::string& key, const nlohmann::json& value) const {
     const auto text = Files::inst().read(_file);
-    if (!text && isThere(_file)) {
-        // Writing now would drop the store's other values.
+    if (!text && isFile(_file)) {
+        // Writing now would drop the store's other values, which a later read may yet give.
         trace("[object NamedStore] UNABLE TO READ:", _file);
         return;
     }
-    auto values = valuesOf(_file, text);
+    auto values = parseJson(text.value_or("{}"));
+    std::error_code absent;
+    if (!values.is_object() || (!text && fs::symlink_status(_file, absent).type() != fs::file_type::not_found)) {
+        // What stands there cannot be a store, but it is the player's, and kept.
+        const auto aside = Files::inst().moveAside(_file);
+        trace("[object NamedStore]",
+              aside ? "MOVE UNREADABLE STORE TO:" : "UNABLE TO MOVE UNREADABLE STORE:", aside.value_or(_file));
+        if (!aside) {
+            return;
+        }
+        values = nlohmann::json::object();
+    }
     values[key] = value;
     Files::inst().writeAsync(_file, jsonText(values, 4));
 }

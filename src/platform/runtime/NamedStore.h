@@ -7,10 +7,13 @@
 namespace platform {
 
 /// A small set of values that outlives the run: "stores/<name>.json" in the documents folder. It holds nothing in
-/// memory, so make one wherever it is needed. A damaged store reads as empty.
+/// memory, so make one wherever it is needed. A damaged store reads as empty, and is moved aside before it is written.
 class NamedStore {
 public:
     explicit NamedStore(std::string_view name);
+
+    /// Where the stores lie.
+    static std::filesystem::path folder();
 
     /// Null when absent.
     nlohmann::json get(const std::string& key) const;

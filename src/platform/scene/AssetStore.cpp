@@ -71,8 +71,18 @@ void AssetStore::dispose() {
 }
 
 void AssetStore::enqueue(const fs::path& path, bool mipmaps) {
+    static constexpr std::pair<std::string_view, fs::path Group::*> KINDS[] = {
+        {".png", &Group::picture},  {".atf", &Group::picture}, {".xml", &Group::document},
+        {".fnt", &Group::document}, {".json", &Group::object},
+    };
+    const auto* kind = std::ranges::find(KINDS, lowerCase(path.extension().string()),
+                                         &std::pair<std::string_view, fs::path Group::*>::first);
     std::error_code error;
     if (fs::is_directory(path, error)) {
+        if (kind != std::end(KINDS)) {
+            fail(path);  // a folder in the place of a file
+            return;
+        }
         for (const fs::path& entry : listFolder(path)) {
             // A link to a folder could lead round in a circle.
             if (!entry.filename().string().starts_with('.') &&
@@ -82,13 +92,6 @@ void AssetStore::enqueue(const fs::path& path, bool mipmaps) {
         }
         return;
     }
-
-    static constexpr std::pair<std::string_view, fs::path Group::*> KINDS[] = {
-        {".png", &Group::picture},  {".atf", &Group::picture}, {".xml", &Group::document},
-        {".fnt", &Group::document}, {".json", &Group::object},
-    };
-    const auto* kind = std::ranges::find(KINDS, lowerCase(path.extension().string()),
-                                         &std::pair<std::string_view, fs::path Group::*>::first);
     if (kind == std::end(KINDS)) {
         if (!isThere(path)) {
             fail(path);

@@ -27,7 +27,8 @@ public:
     /// Frees all that was loaded and abandons a load under way.
     void dispose() override;
 
-    /// Queues a file, or a folder with everything under it.
+    /// Queues a file, or a folder with everything under it. A folder that bears the name of a kind of file, such as
+    /// "events.xml", stands where that file should, and counts as one that cannot be read.
     void enqueue(const std::filesystem::path& path, bool mipmaps = false);
 
     /// Loads what is queued. `onProgress` hears fractions up to 1, and 1 exactly once, on a later frame and whatever

@@ -54,9 +54,14 @@ std::optional<std::string> fileOf(const FolderContents& disk, const std::string&
     return found == disk.end() ? std::nullopt : std::optional(found->second);
 }
 
-/// The app never reads these: what is written on its way to its place, and downloads.
+/// What an update leaves on its way: staged files and downloads.
+bool isLeftOver(const std::string& name) {
+    return name.ends_with(".zip") || name.find("/.staged") != std::string::npos;
+}
+
+/// The app never reads these: what is written on its way to its place, and what an update leaves.
 bool isScratch(const std::string& name) {
-    return name.ends_with(".tmp") || name.ends_with(".zip") || name.find("/.staged") != std::string::npos;
+    return name.ends_with(".tmp") || isLeftOver(name);
 }
 
 /// Has every file operation of an action fail in turn, and has the app killed before each in turn.
@@ -71,6 +76,8 @@ protected:
         std::function<void()> perform;
         /// What must hold for the disk besides that each file is the old one or the new one.
         std::function<void(const FolderContents&, bool killed)> check;
+        /// What must hold for the disk once the app has been launched again over it.
+        std::function<void(const FolderContents&)> checkRelaunched = [](const FolderContents&) {};
     };
 
     DurabilityTest() { putFile(_game.scoreFile(), FINISHED); }
@@ -94,7 +101,7 @@ protected:
         for (int victim = 0; failOperation(victim, action); ++victim) {
         }
         for (const auto& [disk, cause] : _outcomes) {
-            expectLaunch(disk, cause);
+            expectLaunch(disk, cause, action);
         }
     }
 
@@ -104,6 +111,8 @@ protected:
 
     WebServer _server;
     GameJourney _game;
+    FolderContents _before;
+    FolderContents _after;
 
 private:
     FolderContents settledDisk() {
@@ -152,7 +161,7 @@ private:
         _outcomes.emplace(disk, cause);
     }
 
-    void expectLaunch(const FolderContents& disk, const std::string& cause) {
+    void expectLaunch(const FolderContents& disk, const std::string& cause, const Action& action) {
         SCOPED_TRACE("the launch after: " + cause);
         _game.kill();
         restore(_game.documents(), disk);
@@ -160,10 +169,13 @@ private:
         EXPECT_EQ(_game.count("SAVE INSTALL VERSION"), 0) << "the content was installed again";
         EXPECT_EQ(_game.summary(56)["wonPrize"], true);
         EXPECT_EQ(_game.summary(76)["totalYearSpheres"], 3);
+        const FolderContents relaunched = settledDisk();
+        for (const auto& entry : relaunched) {
+            EXPECT_FALSE(isLeftOver(entry.first)) << entry.first << " is left over";
+        }
+        action.checkRelaunched(relaunched);
     }
 
-    FolderContents _before;
-    FolderContents _after;
     /// Each different disk that was left, and the first thing that left it.
     std::map<FolderContents, std::string> _outcomes;
 };
@@ -230,7 +242,22 @@ TEST_F(DurabilityTest, AnUpdate) {
         EXPECT_TRUE(whole || !isNew(disk, PROPERTIES)) << "the update will not be offered again";
         EXPECT_TRUE(whole || killed || installed == 0) << "a failed update has changed the content";
     };
-    disturbEveryOperation({dismissNotices, update, check});
+    const auto contentOf = [](const FolderContents& disk) {
+        FolderContents trees;
+        std::ranges::copy_if(disk, std::inserter(trees, trees.end()), [](const auto& entry) {
+            return entry.first.starts_with("QuagmarshAssets/episodes/") ||
+                   entry.first.starts_with("QuagmarshAssets/global/");
+        });
+        return trees;
+    };
+    const auto checkRelaunched = [&](const FolderContents& disk) {
+        EXPECT_TRUE(contentOf(disk) == contentOf(_before) || contentOf(disk) == contentOf(_after))
+            << "old and new content are mixed";
+        for (const auto& entry : disk) {
+            EXPECT_FALSE(entry.first.ends_with(".tmp")) << entry.first << " is left over";
+        }
+    };
+    disturbEveryOperation({dismissNotices, update, check, checkRelaunched});
 }
 
 }  // namespace

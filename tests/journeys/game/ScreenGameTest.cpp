@@ -263,5 +263,26 @@ TEST(BadEpisodeTest, BringsTheHomeMenuBackAndIsReadAfreshOnceMended) {
     }
 }
 
+TEST(BadEpisodeTest, AFolderInPlaceOfAFileCountsAsMissing) {
+    for (const char* file : {"events.xml", "x1/assets.xml", "x1/assets.atf", "data.xml"}) {
+        SCOPED_TRACE(file);
+        GameJourney game;
+        const auto path = game.episodeFolder(TABLE) / file;
+        const auto original = game.episodeFolder(TABLE).string() + ".sound";
+        std::filesystem::rename(path, original);
+        std::filesystem::create_directory(path);
+        game.hear(TABLE, 0);
+        game.run("until 10 EPISODES MISSING\nwait 3");
+        EXPECT_EQ(game.count("EPISODES MISSING"), 1);
+        EXPECT_EQ(game.count("NEW SCREEN: game"), 0);
+        EXPECT_TRUE(game.shows("home_btn_my_prizes"));
+
+        std::filesystem::remove(path);
+        std::filesystem::rename(original, path);
+        qm::QMEpisode::inst().loadAssets(std::to_string(TABLE));
+        game.run("until 5 CREATION COMPLETE");
+    }
+}
+
 }  // namespace
 }  // namespace test

@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/Files.h"
+#include "support/FolderContents.h"
 #include "support/Process.h"
 #include "support/RunCommand.h"
+#include "support/TempFolder.h"
 #include "support/TestRun.h"
 
 namespace platform {
@@ -137,6 +139,18 @@ TEST_F(DesktopNotificationsTest, TheDeliveryProgramWaitsForADaemonAndShowsOnlyWh
     EXPECT_EQ(runDeliveryProgram(queue).status, 0);
     EXPECT_THAT(daemon.takeShown(), ElementsAre("Due|Caf\xC3\xA9"));
     EXPECT_EQ(queue.pending().size(), 1);
+}
+
+TEST_F(DesktopNotificationsTest, AQueueFolderLinkedOutOfTheDocumentsFolderIsLeftAlone) {
+    const test::TempFolder outside;
+    test::putFile(outside / "pending.json", "mine");
+    fs::create_directory_symlink(outside.path(), run.documents() / "reminders");
+    auto service = open();
+    service->schedule({.id = 76, .title = "Tonight", .delay = 1h});
+    service->cancelAll();
+    service.reset();
+    EXPECT_EQ(test::contentsOf(outside.path()), (test::FolderContents{{"pending.json", "mine"}}));
+    EXPECT_EQ(run.count("a link leads out of the folder"), 2);
 }
 
 TEST_F(DesktopNotificationsTest, DamagedEntriesAreLeftOut) {

@@ -91,6 +91,14 @@ TEST(HttpTest, ASilentServerFailsTheRequestAndHoldsNothingUp) {
     run.restart();
 }
 
+TEST(HttpTest, AServerThatTricklesIsStalledToo) {
+    // The headers at once, and then a byte a second: a sign of life every second, but far below the slowest rate.
+    test::WebServer server("location /trickle { limit_rate 1; limit_rate_after 500; }");
+    server.publish("trickle", std::string(1000, 'x'));
+    test::TestRun run;
+    EXPECT_THAT(fetch(run, {.url = server.url("/trickle"), .stallTimeout = 3s}).error, HasSubstr("bytes in 3 s"));
+}
+
 TEST(HttpTest, ASlowBodyIsNoStallButOneCutShortFails) {
     test::WebServer server("limit_rate 16k; sendfile on; sendfile_max_chunk 1k;");
     server.publish("slow", std::string(48'000, 'x'));

@@ -72,6 +72,20 @@ TEST_F(PackTest, OneBadEntryRefusesTheWholePack) {
     }
 }
 
+TEST_F(PackTest, NothingLandsWhereALinkLeadsOutButALinkInsideIsFollowed) {
+    const test::TempFolder outside;
+    test::putFile(outside / "kept", "mine");
+    std::filesystem::create_directory_symlink(outside.path(), _root / "linked");
+    std::filesystem::create_directory_symlink(_root / "global", _root / "inner");
+    const test::FolderContents before = test::contentsOf(_documents.path());
+    EXPECT_THROW(unpackBytes(zipOf({{"global/old.png", "new"}, {"linked/new", "x"}})), std::runtime_error);
+    EXPECT_EQ(test::contentsOf(_documents.path()), before);
+    EXPECT_EQ(test::contentsOf(outside.path()), (test::FolderContents{{"kept", "mine"}}));
+
+    unpackBytes(zipOf({{"inner/old.png", "new"}}));
+    EXPECT_EQ(readFile(_root / "global/old.png"), "new");
+}
+
 TEST_F(PackTest, WhatIsNoWholePackChangesNothing) {
     const std::string good = zipOf({{"global/old.png", "new"}});
     const std::string tooBig = zipOf({{"global/a", std::string(60'000, 'a')}, {"global/b", std::string(60'000, 'b')}});

@@ -8,6 +8,8 @@
 #include "platform/runtime/NamedStore.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Trace.h"
+#include "support/FolderContents.h"
+#include "support/TempFolder.h"
 #include "support/TestRun.h"
 
 namespace platform {
@@ -149,6 +151,31 @@ TEST_F(Runtime, AFailedWriteKeepsTheOldFile) {
     run.frames(1);
     EXPECT_TRUE(result);
     EXPECT_EQ(Files::inst().read(file), "old");
+}
+
+TEST_F(Runtime, NothingWrittenOrRemovedInTheDocumentsFolderLeadsOutOfIt) {
+    namespace fs = std::filesystem;
+    const test::TempFolder outside;
+    test::putFile(outside / "kept", "mine");
+    const fs::path documents = run.documents();
+    fs::create_directory_symlink(outside.path(), documents / "out");
+    test::putFile(documents / "real/file", "inside");
+    fs::create_directory_symlink(documents / "real", documents / "in");
+    fs::create_directories(documents / "tree");
+    fs::create_directory_symlink(outside.path(), documents / "tree/out");
+
+    EXPECT_EQ(Files::inst().write(documents / "out/new", "x"), leadsOut());
+    EXPECT_EQ(Files::inst().remove(documents / "out/kept"), leadsOut());
+    EXPECT_EQ(Files::inst().remove(documents / "in/../out/kept"), leadsOut());
+    Files::inst().writeAsync(documents / "out/kept", "x");
+    EXPECT_FALSE(Files::inst().write(documents / "in/new", "inside"));
+    EXPECT_FALSE(Files::inst().remove(documents / "out/"));
+    EXPECT_FALSE(Files::inst().remove(documents / "tree/"));
+    EXPECT_EQ(test::contentsOf(outside.path()), (test::FolderContents{{"kept", "mine"}}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(documents / "out")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(documents / "tree")));
+    EXPECT_EQ(readFile(documents / "real/new"), "inside");
+    EXPECT_EQ(run.count("LEADS OUT OF THE DOCUMENTS FOLDER"), 4);
 }
 
 TEST_F(Runtime, ANamedStoreSurvivesARestartAndDamage) {

@@ -7,7 +7,9 @@
 #include "core/QMScreenManager.h"
 #include "core/QMScreenRes.h"
 #include "display/popups/ScheduleNotices.h"
+#include "display/popups/UpdatePopups.h"
 #include "display/screens/ScreenBackground.h"
+#include "display/screens/ScreenHome.h"
 #include "display/screens/game/GamePanels.h"
 #include "display/screens/prizes/ScreenMyPrizes.h"
 #include "display/ui/QMUI.h"
@@ -49,18 +51,36 @@ ScreenGame::ScreenGame() : AbstractScreen(CLASS_ID), _panels(std::make_unique<Ga
 
 ScreenGame::~ScreenGame() = default;
 
+bool ScreenGame::canLoad() const {
+    return AbstractScreen::canLoad() && !GameAssets::inst().isDamaged();
+}
+
 void ScreenGame::getAssets() {
     QMLogger::log(this, "GET ASSETS:", QMGlobals::SCALE_FACTOR());
     auto& store = GameAssets::inst();
+    // Before the test of isLoaded: a damaged set whose files have changed since is let go, to load anew.
+    store.init();
     if (store.isLoaded()) {
-        useSharedAssets(store.assets());
+        useGameAssets();
     } else {
-        listenOnce(store, Event::COMPLETE, [this, &store] {
+        listenOnce(store, Event::COMPLETE, [this] {
             QMLogger::log(this, "ASSET LOAD COMPLETE");
-            useSharedAssets(store.assets());
+            useGameAssets();
         });
     }
-    store.init();
+}
+
+void ScreenGame::useGameAssets() {
+    auto& store = GameAssets::inst();
+    if (!store.isDamaged()) {
+        useSharedAssets(store.assets());
+        return;
+    }
+    // As for a missing set, except that this screen has been asked for already: it gives way to the home menu.
+    QMScreenManager::inst().whenNoScreenPending(*this, [] {
+        QMScreenManager::inst().showScreen<ScreenHome>();
+        QMScreenManager::inst().showPopup<PopupErrorGlobalMissing>();
+    });
 }
 
 void ScreenGame::init() {

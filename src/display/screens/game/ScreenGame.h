@@ -23,6 +23,8 @@ public:
     ScreenGame();
     ~ScreenGame() override;
 
+    /// Also false while the game's set is known to be damaged, which counts as missing.
+    bool canLoad() const override;
     void show() override;
     Seconds hide() override;
 
@@ -45,6 +47,7 @@ private:
         int number = 0;
     };
 
+    void useGameAssets();
     void enter(GameState state, int number);
 
     void introducePlayer();
