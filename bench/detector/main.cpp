@@ -4,14 +4,21 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <ctime>
-#include <future>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
 
+#include "AudibilityReport.h"
 #include "Material.h"
+#include "platform/detector/signal/Embedder.h"
 #include "platform/detector/signal/Receiver.h"
+#include "platform/media/Resampler.h"
 #include "platform/media/SoundFile.h"
 #include "support/sound/MarkLevels.h"
+#include "support/sound/MaskingModel.h"
 #include "support/sound/Room.h"
 
 namespace {
@@ -19,24 +26,37 @@ namespace {
 using namespace sim;
 namespace mark = platform::mark;
 
-constexpr double PROGRAMME_SECONDS = 180;
 /// Each trial listens this long after joining, and as long again after a seek.
-constexpr double LEG_SECONDS = 12;
+constexpr double LEG_SECONDS = 20;
 constexpr double FRAME_SECONDS = static_cast<double>(mark::FRAME) / mark::RATE;
 /// A reading further out than this is wrong rather than inexact.
 constexpr double WRONG_SECONDS = 0.1;
 constexpr double NEVER = std::numeric_limits<double>::infinity();
+/// Joins that one worker measures at a time, and minutes of unmarked sound.
+constexpr int JOINS_PER_TASK = 10;
+constexpr int MINUTES_PER_TASK = 4;
 
 enum class Channel { CLEAN, CODEC, ROOM, TALKERS };
+constexpr std::array CHANNELS = {Channel::CLEAN, Channel::CODEC, Channel::ROOM, Channel::TALKERS};
 constexpr std::array CHANNEL_NAMES = {"clean", "codec", "room", "talkers"};
 
+/// Rooms and programmes are drawn from the first seed while tuning, and figures are quoted from the second.
+constexpr unsigned TUNING_SEED = 1;
+constexpr unsigned HELD_OUT_SEED = 2;
+
 struct Options {
-    int joins = 60;
+    int joins = 100;
+    int tradeJoins = 100;
     double unmarkedMinutes = 60;
-    unsigned seed = 1;
+    bool tune = false;
+    std::optional<unsigned> seed;
     bool talkersOnly = false;
+    double strength = 0;
+    std::vector<double> strengths = {-6, -3, 0, 3, 6};
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::string> recordings;
     std::string talkers;
+    std::vector<std::string> only;
 };
 
 struct Programme {
@@ -61,6 +81,35 @@ struct Cost {
     double percent() const { return 100 * cpu / heard; }
 };
 
+void operator+=(Cost& total, const Cost& more) {
+    total = {total.cpu + more.cpu, total.heard + more.heard};
+}
+
+/// Runs `tasks` on `threads` workers, waits for all of them, and throws again what the first to fail threw.
+void runAll(const std::vector<std::function<void()>>& tasks, int threads) {
+    std::atomic<std::size_t> next = 0;
+    std::exception_ptr failure;
+    std::mutex lock;
+    {
+        std::vector<std::jthread> workers;
+        for (int i = 0; i < threads; ++i) {
+            workers.emplace_back([&] {
+                for (std::size_t task = next++; task < tasks.size(); task = next++) {
+                    try {
+                        tasks[task]();
+                    } catch (...) {
+                        const std::scoped_lock guard(lock);
+                        failure = failure ? failure : std::current_exception();
+                    }
+                }
+            });
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
 /// Feeds `sound` as a microphone would, and calls `step(seconds, fix, cost)` after each piece.
 void listen(std::span<const float> sound, const auto& step) {
     constexpr std::size_t PIECE = RATE / 10;
@@ -72,10 +121,6 @@ void listen(std::span<const float> sound, const auto& step) {
     }
 }
 
-void operator+=(Cost& total, const Cost& more) {
-    total = {total.cpu + more.cpu, total.heard + more.heard};
-}
-
 struct Tally {
     std::vector<double> locks;
     std::vector<double> seeks;
@@ -85,6 +130,20 @@ struct Tally {
     int fixes = 0;
     int wrong = 0;
     Cost inSync;
+
+    void add(const Tally& other) {
+        const auto join = [](std::vector<double>& to, const std::vector<double>& from) {
+            to.insert(to.end(), from.begin(), from.end());
+        };
+        join(locks, other.locks);
+        join(seeks, other.seeks);
+        join(frameSeeks, other.frameSeeks);
+        worstError = std::max(worstError, other.worstError);
+        longestGap = std::max(longestGap, other.longestGap);
+        fixes += other.fixes;
+        wrong += other.wrong;
+        inSync += other.inSync;
+    }
 };
 
 /// One join at `from`, and a seek to `to` a leg later.
@@ -140,11 +199,14 @@ Sound someOf(const Sound& sound, double seconds, Dice& dice) {
 }
 
 double quantile(std::vector<double> values, double share) {
+    if (values.empty()) {
+        return NEVER;
+    }
     std::ranges::sort(values);
     return values[static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1];
 }
 
-Tally measureChannel(const Sound& sent, int episode, Channel channel, const Sound& talkers, int joins, Dice& dice) {
+Tally measureChannel(const Sound& sent, int episode, Channel channel, const Sound& talkers, int joins, Dice dice) {
     Tally tally;
     for (int join = 0; join < joins; ++join) {
         Trial trial = drawTrial(episode, secondsOf(sent), join % 2 == 1, dice);
@@ -160,33 +222,77 @@ Tally measureChannel(const Sound& sent, int episode, Channel channel, const Soun
     return tally;
 }
 
-std::string measureProgramme(const Programme& programme, const Sound& talkers, const Options& options, Dice dice) {
-    const int episode = static_cast<int>(between(dice, mark::FIRST_EPISODE, mark::LAST_EPISODE + 1));
-    const Sound sent = marked(programme.sound, episode);
-    const MarkLevels levels = measureMark(programme.sound, sent);
-    std::string report =
-        fmt::format("{}: mark {:.1f} dB overall, {:.1f} dB in the worst second, {:.1f} dB in the worst octave\n",
-                    programme.name, levels.overall, levels.worstSecond, levels.worstOctave);
-    for (const Channel channel : {Channel::CLEAN, Channel::CODEC, Channel::ROOM, Channel::TALKERS}) {
+/// The mark of `episode` for `programme`, `strengthDb` stronger than shipped, at the programme's rate.
+Sound markFor(const Sound& programme, int episode, double strengthDb) {
+    using platform::resample;
+    Sound sound =
+        resample(mark::makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb), mark::RATE, RATE);
+    sound.resize(programme.size());
+    return sound;
+}
+
+Sound plus(Sound sound, const Sound& other) {
+    std::ranges::transform(sound, other, sound.begin(), std::plus());
+    return sound;
+}
+
+/// A programme as sent, and the work of measuring it.
+struct Sent {
+    const Programme* programme;
+    int episode;
+    Sound clean;
+    Sound coded;
+    MarkLevels levels;
+    Audibility heard;
+    std::array<Tally, CHANNELS.size()> tallies;
+    std::mutex lock;
+};
+
+/// Seconds to one decimal, or a word for never.
+std::string inSeconds(double seconds) {
+    return seconds == NEVER ? "never" : fmt::format("{:.1f}", seconds);
+}
+
+std::string lockRow(const std::string& name, const Tally& tally) {
+    return fmt::format("  {:8} {:>5} {:>5} {:>5} {:>9} {:>10} {:8.1f} {:9.1f} {:5}/{:<5} {:8.2f}\n", name,
+                       inSeconds(quantile(tally.locks, 0.5)), inSeconds(quantile(tally.locks, 0.95)),
+                       inSeconds(quantile(tally.locks, 1)), inSeconds(quantile(tally.seeks, 0.95)),
+                       inSeconds(quantile(tally.frameSeeks, 0.95)), tally.longestGap, tally.worstError * 1000,
+                       tally.wrong, tally.fixes, tally.inSync.percent());
+}
+
+/// Adds the tasks that measure `sent` on every channel, `joins` at a time.
+void addChannelTasks(Sent& sent, const Sound& talkers, const Options& options, Dice& dice,
+                     std::vector<std::function<void()>>& tasks) {
+    for (const Channel channel : CHANNELS) {
         if (options.talkersOnly && channel != Channel::TALKERS) {
             continue;
         }
-        const Tally tally = measureChannel(channel == Channel::CODEC ? throughCodec(sent) : sent, episode, channel,
-                                           talkers, options.joins, dice);
-        report += fmt::format("  {:8} {:5.1f} {:5.1f} {:5.1f} {:9.1f} {:10.1f} {:8.1f} {:9.1f} {:5}/{:<5} {:8.2f}\n",
-                              CHANNEL_NAMES[static_cast<int>(channel)], quantile(tally.locks, 0.5),
-                              quantile(tally.locks, 0.95), quantile(tally.locks, 1), quantile(tally.seeks, 0.95),
-                              quantile(tally.frameSeeks, 0.95), tally.longestGap, tally.worstError * 1000, tally.wrong,
-                              tally.fixes, tally.inSync.percent());
+        for (int done = 0; done < options.joins; done += JOINS_PER_TASK) {
+            tasks.emplace_back(
+                [&sent, &talkers, channel, joins = std::min(JOINS_PER_TASK, options.joins - done), seed = dice()] {
+                    const Sound& sound = channel == Channel::CODEC ? sent.coded : sent.clean;
+                    const Tally tally = measureChannel(sound, sent.episode, channel, talkers, joins, Dice(seed));
+                    const std::scoped_lock guard(sent.lock);
+                    sent.tallies[static_cast<int>(channel)].add(tally);
+                });
+        }
     }
-    return report;
 }
 
-std::string measureUnmarked(const std::vector<Programme>& programmes, const Sound& talkers, double minutes, Dice dice) {
+struct Unmarked {
+    int locks = 0;
+    double minutes = 0;
+    Cost searching;
+    std::mutex lock;
+};
+
+void measureUnmarked(const std::vector<Programme>& programmes, const Sound& talkers, int firstMinute, int minutes,
+                     Dice dice, Unmarked& total) {
     constexpr double SECONDS = 60;
     int locks = 0;
     Cost searching;
-    for (int minute = 0; minute < minutes; ++minute) {
+    for (int minute = firstMinute; minute < firstMinute + minutes; ++minute) {
         const Sound programme = someOf(programmes[minute % programmes.size()].sound, SECONDS, dice);
         const Sound others = someOf(talkers, SECONDS, dice);
         listen(Room(dice).hear(programme, others), [&](double, const std::optional<mark::Fix>& fix, Cost cost) {
@@ -194,8 +300,10 @@ std::string measureUnmarked(const std::vector<Programme>& programmes, const Soun
             searching += cost;
         });
     }
-    return fmt::format("unmarked: {} locks in {} minutes; searching takes {:.2f} % of one core\n", locks, minutes,
-                       searching.percent());
+    const std::scoped_lock guard(total.lock);
+    total.locks += locks;
+    total.minutes += minutes;
+    total.searching += searching;
 }
 
 Sound readRecording(const std::string& path) {
@@ -206,49 +314,136 @@ Sound readRecording(const std::string& path) {
     return sound;
 }
 
+HostSet hostSet(const Options& options) {
+    return options.tune ? HostSet::DEVELOPMENT : HostSet::HELD_OUT;
+}
+
 std::vector<Programme> makeProgrammes(const Options& options, Dice& dice) {
     std::vector<Programme> programmes;
     for (const std::string& path : options.recordings) {
         programmes.push_back({path, readRecording(path)});
     }
     if (programmes.empty()) {
-        Sound both = speech(PROGRAMME_SECONDS, dice);
-        addAt(both, music(PROGRAMME_SECONDS, dice), power(both), -8);
-        programmes = {
-            {"speech", speech(PROGRAMME_SECONDS, dice)}, {"music", music(PROGRAMME_SECONDS, dice)}, {"both", both}};
+        for (Host& host : hostClasses(hostSet(options), dice)) {
+            if (options.only.empty() || std::ranges::find(options.only, host.name) != options.only.end()) {
+                programmes.push_back({std::move(host.name), std::move(host.sound)});
+            }
+        }
     }
     return programmes;
 }
 
 Sound makeTalkers(const Options& options, Dice& dice) {
-    if (!options.talkers.empty()) {
-        return readRecording(options.talkers);
+    return options.talkers.empty() ? talkers(hostSet(options), dice) : readRecording(options.talkers);
+}
+
+/// Lock with talkers against the mark's strength, on the host that locks slowest.
+void measureTradeOff(const Sent& slowest, const Sound& talkers, const Options& options, Dice& dice) {
+    const Programme& programme = *slowest.programme;
+    std::vector<Tally> tallies(options.strengths.size());
+    std::vector<Sound> sents(options.strengths.size());
+    std::mutex lock;
+    std::vector<std::function<void()>> tasks;
+    std::vector<Audibility> heard(options.strengths.size());
+    for (std::size_t i = 0; i < options.strengths.size(); ++i) {
+        tasks.emplace_back([&, i] {
+            const Sound added = markFor(programme.sound, slowest.episode, options.strengths[i]);
+            heard[i] = audibility(programme.sound, added);
+            sents[i] = plus(programme.sound, added);
+        });
     }
-    Sound two = speech(PROGRAMME_SECONDS, dice);
-    addAt(two, speech(PROGRAMME_SECONDS, dice), power(two), 0);
-    return two;
+    runAll(tasks, options.threads);
+    tasks.clear();
+    for (std::size_t i = 0; i < options.strengths.size(); ++i) {
+        for (int done = 0; done < options.tradeJoins; done += JOINS_PER_TASK) {
+            tasks.emplace_back([&, i, joins = std::min(JOINS_PER_TASK, options.tradeJoins - done), seed = dice()] {
+                const Tally tally =
+                    measureChannel(sents[i], slowest.episode, Channel::TALKERS, talkers, joins, Dice(seed));
+                const std::scoped_lock guard(lock);
+                tallies[i].add(tally);
+            });
+        }
+    }
+    runAll(tasks, options.threads);
+    fmt::print("\nstrength of the mark against lock with talkers, {}, {} joins each\n", programme.name,
+               options.tradeJoins);
+    fmt::print("  strength, dB   mark, dB   P99, dB   lock median, s   95 %, s   in 10 s\n");
+    for (std::size_t i = 0; i < options.strengths.size(); ++i) {
+        const MarkLevels levels = measureMark(programme.sound, sents[i]);
+        const auto within = std::ranges::count_if(tallies[i].locks, [](double seconds) { return seconds <= 10; });
+        fmt::print("  {:+12.0f} {:10.1f} {:9.1f} {:>16} {:>9} {:8.0f} %\n", options.strengths[i], levels.overall,
+                   heard[i].p99, inSeconds(quantile(tallies[i].locks, 0.5)),
+                   inSeconds(quantile(tallies[i].locks, 0.95)),
+                   100.0 * static_cast<double>(within) / static_cast<double>(tallies[i].locks.size()));
+    }
 }
 
 void measure(const Options& options) {
-    Dice dice(options.seed);
+    Dice dice(options.seed.value_or(options.tune ? TUNING_SEED : HELD_OUT_SEED));
     const std::vector<Programme> programmes = makeProgrammes(options, dice);
     const Sound talkers = makeTalkers(options, dice);
-    std::vector<std::future<std::string>> reports;
+
+    std::vector<std::unique_ptr<Sent>> sents;
+    std::vector<std::function<void()>> tasks;
     for (const Programme& programme : programmes) {
-        reports.push_back(std::async(std::launch::async, measureProgramme, std::cref(programme), std::cref(talkers),
-                                     options, Dice(dice())));
+        Sent& sent = *sents.emplace_back(std::make_unique<Sent>());
+        sent.programme = &programme;
+        sent.episode = static_cast<int>(between(dice, mark::FIRST_EPISODE, mark::LAST_EPISODE + 1));
+        tasks.emplace_back([&sent, &options] {
+            const Sound added = markFor(sent.programme->sound, sent.episode, options.strength);
+            sent.heard = audibility(sent.programme->sound, added);
+            sent.clean = plus(sent.programme->sound, added);
+            sent.levels = measureMark(sent.programme->sound, sent.clean);
+            sent.coded = throughCodec(sent.clean);
+        });
     }
-    if (options.unmarkedMinutes > 0) {
-        reports.push_back(std::async(std::launch::async, measureUnmarked, std::cref(programmes), std::cref(talkers),
-                                     options.unmarkedMinutes, Dice(dice())));
+    runAll(tasks, options.threads);
+
+    tasks.clear();
+    for (const std::unique_ptr<Sent>& sent : sents) {
+        addChannelTasks(*sent, talkers, options, dice, tasks);
     }
+    Unmarked unmarked;
+    for (int minute = 0; minute < options.unmarkedMinutes; minute += MINUTES_PER_TASK) {
+        const int minutes = std::min(MINUTES_PER_TASK, static_cast<int>(options.unmarkedMinutes) - minute);
+        tasks.emplace_back([&, minute, minutes, seed = dice()] {
+            measureUnmarked(programmes, talkers, minute, minutes, Dice(seed), unmarked);
+        });
+    }
+    runAll(tasks, options.threads);
+
     fmt::print(
-        "{} joins for each programme and channel, each followed by a seek, half of those by whole frames\n"
+        "{} joins for each programme and channel, each followed by a seek, half of those by whole frames; {} hosts, "
+        "seed {}\n"
         "                lock, s       seek, s  by frames  longest     worst       wrong  in sync,\n"
         "          median  95 % worst      95 %       95 %   gap, s error, ms    readings  % of core\n",
-        options.joins);
-    for (std::future<std::string>& report : reports) {
-        fmt::print("{}", report.get());
+        options.joins, nameOf(hostSet(options)), options.seed.value_or(options.tune ? TUNING_SEED : HELD_OUT_SEED));
+    const Sent* slowest = nullptr;
+    const auto talkersLock = [](const Sent& sent) {
+        return quantile(sent.tallies[static_cast<int>(Channel::TALKERS)].locks, 0.95);
+    };
+    for (const std::unique_ptr<Sent>& sent : sents) {
+        fmt::print(
+            "{}: mark {:.1f} dB overall, {:.1f} dB in the worst second, {:.1f} dB in the worst octave, P99 {:+.1f} "
+            "dB\n",
+            sent->programme->name, sent->levels.overall, sent->levels.worstSecond, sent->levels.worstOctave,
+            sent->heard.p99);
+        for (const Channel channel : CHANNELS) {
+            if (!sent->tallies[static_cast<int>(channel)].locks.empty()) {
+                fmt::print("{}",
+                           lockRow(CHANNEL_NAMES[static_cast<int>(channel)], sent->tallies[static_cast<int>(channel)]));
+            }
+        }
+        if (!slowest || talkersLock(*sent) > talkersLock(*slowest)) {
+            slowest = sent.get();
+        }
+    }
+    if (options.unmarkedMinutes > 0) {
+        fmt::print("unmarked: {} locks in {} minutes; searching takes {:.2f} % of one core\n", unmarked.locks,
+                   unmarked.minutes, unmarked.searching.percent());
+    }
+    if (slowest && !options.strengths.empty() && options.tradeJoins > 0) {
+        measureTradeOff(*slowest, talkers, options, dice);
     }
 }
 
@@ -258,14 +453,30 @@ int main(int argc, char** argv) {
     Options options;
     CLI::App app("Measures the watermark over simulated channels");
     app.add_option("--joins", options.joins, "Joins for each programme and channel")->check(CLI::Range(2, 100'000));
+    app.add_option("--trade-joins", options.tradeJoins, "Joins for each strength of the mark, 0 for none");
+    app.add_option("--strength", options.strength, "Strength of the mark in the main table, in dB")
+        ->capture_default_str();
+    app.add_option("--strengths", options.strengths, "Strengths of the mark against the shipped one, in dB");
     app.add_option("--unmarked", options.unmarkedMinutes, "Minutes of unmarked sound");
+    app.add_flag("--tune", options.tune, "The hosts and rooms to tune on, in place of the held-out ones");
     app.add_option("--seed", options.seed, "Draws other programmes and rooms");
+    app.add_option("--threads", options.threads, "Workers")->check(CLI::Range(1, 256));
+    app.add_option("--host", options.only, "Only these host classes, by name");
     app.add_flag("--talkers-only", options.talkersOnly, "Only the hardest channel");
     app.add_option("--talkers", options.talkers, "A recording of people talking, in place of made-up ones");
-    app.add_option("recordings", options.recordings, "Programmes, in place of made-up speech, music and both");
+    app.add_option("recordings", options.recordings, "Programmes, in place of the host classes");
+    sim::AudibilityOptions audibility;
+    sim::addAudibilityOptions(app, audibility);
     CLI11_PARSE(app, argc, argv);
+    options.tune |= audibility.set == HostSet::DEVELOPMENT;
+    audibility.set = hostSet(options);
     try {
-        measure(options);
+        if (!audibility.skip) {
+            sim::printAudibility(audibility, options.seed.value_or(options.tune ? TUNING_SEED : HELD_OUT_SEED));
+        }
+        if (!audibility.only) {
+            measure(options);
+        }
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());
         return 2;

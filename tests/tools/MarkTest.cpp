@@ -64,7 +64,8 @@ TEST_F(MarkTest, KeepsFormatAndAlignmentAndIsHeardOnTime) {
         sim::Sound added = allSamples(after);
         ASSERT_EQ(added.size(), programme.size());
         std::ranges::transform(added, programme, added.begin(), std::minus());
-        EXPECT_LE(sim::decibels(sim::power(added) / sim::power(programme)), -22);
+        // Noise hides more of the mark than anything else does, and still far less than itself.
+        EXPECT_LE(sim::decibels(sim::power(added) / sim::power(programme)), -12);
 
         const std::string heard = mark({"detect", output}).output;
         EXPECT_THAT(heard, HasSubstr(" contentFound 56\n"));
@@ -85,8 +86,8 @@ TEST_F(MarkTest, RefusesWhatItCannotMark) {
     expectRefusal("1.5", "not an episode id");
     ASSERT_EQ(mark({"embed", "--episode", "7", input, input}).status, 0);
     expectRefusal("56", "already carries the mark of episode 7");
-    // A tone under the mark's band hides nothing in it.
-    synthesise({"-r", "16000", "-b", "16"}, {"synth", "8", "sine", "440", "vol", "0.5"});
+    // Sound clipped at full scale leaves no room for the mark.
+    synthesise({"-r", "16000", "-b", "16"}, {"synth", "8", "pinknoise", "gain", "30"});
     expectRefusal("56", "cannot hear the mark");
     synthesise({"-r", "16000", "-b", "16"}, {"trim", "0", "2"});
     expectRefusal("56", "cannot hear the mark");

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "platform/detector/signal/Receiver.h"
-#include "support/sound/MarkLevels.h"
 #include "support/sound/Room.h"
 
 namespace {
@@ -65,25 +64,6 @@ Sound tone(double hertz, double seconds) {
     return sound;
 }
 
-TEST(Embedder, KeepsTheMarkUnderEveryKindOfSound) {
-    Dice dice(1);
-    Sound bursts = noise(4, 0.3, dice);
-    std::fill_n(bursts.begin() + samplesIn(0.5), samplesIn(2.5), 0.0f);
-    Sound whistle = tone(1200, 4);
-    addAt(whistle, noise(4, 1, dice), power(whistle), -50);
-    const std::pair<const char*, Sound> programmes[] = {
-        {"music", music(6, dice)}, {"hiss", noise(4, 1, dice)},    {"rumble", noise(4, 0.01, dice)},
-        {"bursts", bursts},        {"whistle over hiss", whistle},
-    };
-    for (const auto& [name, programme] : programmes) {
-        const MarkLevels levels = measureMark(programme, marked(programme, 7));
-        EXPECT_LE(levels.overall, -22) << name;
-        EXPECT_LE(levels.worstSecond, -12) << name;
-        EXPECT_LE(levels.worstOctave, -10) << name;
-    }
-    EXPECT_EQ(power(excerpt(marked(bursts, 7), 0.55, 2.4)), 0);
-}
-
 TEST(Receiver, LocksWithinTwoSecondsAndFollowsAChangeOfEpisode) {
     Dice dice(2);
     const Sound programme = music(10, dice);
@@ -121,6 +101,50 @@ TEST(Receiver, IsNotMisledByAStrongEchoOfWholeSlots) {
             EXPECT_LE(timeOfChange(readings, {0, 56, 0}, {0, 56, slots * FRAME_SECONDS}), 3 + 2);
         }
     }
+}
+
+/// Short loud bursts of noise, as of hands clapping or a door, every `seconds` over `length`.
+Sound claps(double length, double seconds, Dice& dice) {
+    Sound sound(samplesIn(length));
+    for (double at = 0.3; at + 0.1 < length; at += seconds) {
+        const Sound clap = noise(0.1, 1, dice);
+        std::ranges::copy(clap, sound.begin() + static_cast<std::ptrdiff_t>(samplesIn(at)));
+    }
+    return sound;
+}
+
+TEST(Receiver, IsNotDrownedByLoudSoundInTheRoom) {
+    Dice dice(7);
+    constexpr double LENGTH = 12;
+    const Sound programme = music(LENGTH, dice);
+    const Sound sent = marked(programme, 77);
+    // Each is unmarked and louder than the programme; the bursts and the tone would take over unweighed sound. The
+    // hiss covers the mark's whole band at all times, so it takes the long searches to hear the mark under it.
+    const struct {
+        const char* name;
+        Sound sound;
+        double level;
+        double lock;
+    } others[] = {
+        {"claps", claps(LENGTH, 0.7, dice), 15, 1},
+        {"a whistle", tone(2500, LENGTH), 15, 1},
+        {"hiss", noise(LENGTH, 1, dice), 1, 9},
+    };
+    for (const auto& other : others) {
+        Sound sound = sent;
+        addAt(sound, other.sound, power(programme), other.level);
+        EXPECT_LE(timeOfChange(listen(sound), {}, {0, 77, 0}), other.lock) << other.name;
+    }
+}
+
+TEST(Receiver, WaitsLongerForAFaintMark) {
+    Dice dice(8);
+    // So faint that only the longest search finds it.
+    const Sound programme = music(24, dice);
+    const Sound faint = Room(dice).hear(marked(programme, 300, -12));
+    const double lock = timeOfChange(listen(faint), {}, {0, 300, 0});
+    EXPECT_GT(lock, 8.5);
+    EXPECT_LE(lock, 20);
 }
 
 TEST(Receiver, TellsTheDirectSoundFromALateEcho) {

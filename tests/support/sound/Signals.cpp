@@ -122,9 +122,10 @@ Sound music(double seconds, Dice& dice) {
     return sound;
 }
 
-Sound marked(const Sound& programme, int episode) {
+Sound marked(const Sound& programme, int episode, double strengthDb) {
     using namespace platform;
-    Sound sound = resample(mark::makeMark(resample(programme, RATE, mark::RATE), episode), mark::RATE, RATE);
+    Sound sound =
+        resample(mark::makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb), mark::RATE, RATE);
     sound.resize(programme.size());
     std::ranges::transform(sound, programme, sound.begin(), std::plus());
     return sound;

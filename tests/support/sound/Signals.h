@@ -30,7 +30,7 @@ Sound noise(double seconds, double brightness, Dice& dice);
 /// Tunes, chords and a bass line, on instruments that change every few bars, with and without drums.
 Sound music(double seconds, Dice& dice);
 
-/// The programme with the episode's mark in it.
-Sound marked(const Sound& programme, int episode);
+/// The programme with the episode's mark in it, `strengthDb` stronger than shipped.
+Sound marked(const Sound& programme, int episode, double strengthDb = 0);
 
 }  // namespace sim

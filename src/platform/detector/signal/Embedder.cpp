@@ -1,58 +1,84 @@
 #include "platform/detector/signal/Embedder.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "platform/detector/signal/Mark.h"
+#include "platform/detector/signal/Masking.h"
 
 namespace platform::mark {
 
 namespace {
 
-// The power that the mark is shaped to have, as a share of the host's. Some is lost in resynthesis.
-constexpr float CELL_SHARE = 0.16f;      // -8 dB in a cell of 10 ms by 94 Hz
-constexpr float SECOND_SHARE = 0.0105f;  // -19.8 dB in a second
+constexpr int WINDOW = MASKING_WINDOW;
+/// The mark is made in windows that overlap by half, and judged in windows that begin four times as often.
+constexpr int HOP = WINDOW / 2;
+constexpr int STEP = WINDOW / 4;
+constexpr int FIRST_LINE = binAt(LOW_HZ, WINDOW);
+/// The mark's band ends where the last critical band that RATE shows whole ends: the threshold in the next falls on
+/// past half of RATE, where it cannot be seen.
+constexpr int END_LINE = binAt(CRITICAL_EDGES_HZ[CRITICAL_EDGES_HZ.size() - 2], WINDOW);
+static_assert(END_LINE <= binAt(HIGH_HZ, WINDOW));
+constexpr int MARK_LINES = END_LINE - FIRST_LINE;
+/// The most by which the mark's power may rise from one line to the next, 6 dB. Windows spread each line into its
+/// neighbours, so that a cliff in the threshold would otherwise fill from the side.
+constexpr float RAMP = 4;
 
-// The most that it is then left with.
-constexpr float BAND_SHARE = 0.091f;     // -10.4 dB in half an octave
-constexpr float MOMENT_SHARE = 0.059f;   // -12.3 dB in a moment
-constexpr float OVERALL_SHARE = 0.006f;  // -22.2 dB in all
-
-constexpr int CELL_WINDOW = 128;
-/// Neighbours on either side that help to hide a cell.
-constexpr int CELL_REACH = 2;
-constexpr int BAND_WINDOW = 1024;
-constexpr int BAND_TAPER = 2;
-/// Bins by which the window spreads a band into the next.
-constexpr int BAND_GUARD = 5;
-/// A band with no more than this share of the power around it holds only the spread of a tone next door.
-constexpr float BAND_SPILL = 1e-3f;
-constexpr int MOMENT = RATE / 100;
-constexpr std::array BAND_EDGES_HZ = {LOW_HZ, 707, 1000, 1414, 2000, 2828, 4000, HIGH_HZ};
+/// How far under the masking threshold the mark is aimed, in dB. Its own window and a listener's never align, and
+/// resampling and a host heard at another rate move the threshold a little.
+constexpr double MARGIN_DB = -1.5;
+/// A window of the mark starts out under the threshold of the frame that it covers, and each round turns it down by as
+/// much as the worst of the frames that begin within this many samples of it stands over: those that it reaches
+/// most, before an onset as well as after it.
+constexpr int ALLOWANCE_REACH = 0;
+constexpr int CORRECTION_REACH = 2 * STEP;
+/// Rounds of measuring the mark as made and turning down what stands over.
+constexpr int CORRECTIONS = 6;
+/// Each turns down a little more than it measured, so that the rounds need not creep up on the limit.
+constexpr float CORRECTION_SLACK = 0.97f;
 
 /// -75 dB of full scale. Under this, rounding to 16 bits would add more than the mark does.
 constexpr float SILENT_POWER = 3e-8f;
+constexpr int MOMENT = RATE / 100;
+/// The most that host and mark may reach together. Resampling to the file's rate may overshoot a little.
+constexpr float PEAK = 0.98f;
+/// Samples on either side over which a cut for headroom is spread.
+constexpr int HEADROOM_REACH = 64;
 
-template <typename Value>
-float energy(std::span<const Value> values) {
-    const auto add = [](double sum, Value value) { return sum + std::norm(value); };
-    return static_cast<float>(std::accumulate(values.begin(), values.end(), 0.0, add));
+/// Lines [first, end) over which the mark's whole power is judged against the least threshold in them, as a tone's
+/// would be: noise in a critical band is heard as loud as a tone of the same power.
+struct Band {
+    int first;
+    int end;
+    /// The lines among which the band's allowance is shared: those of the mark, or for a band that holds none of
+    /// them, all that the mark spreads into.
+    int sharing;
+};
+
+std::vector<Band> judgedBands(const Masking& masking) {
+    const std::vector<int>& edges = masking.bandEdges();
+    std::vector<Band> bands;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int first = edges[i];
+        const int end = edges[i + 1];
+        const int markLines = std::max(std::min(end, END_LINE) - std::max(first, FIRST_LINE), 0);
+        if (first < end) {
+            bands.push_back({first, end, markLines > 0 ? markLines : end - first});
+        }
+    }
+    return bands;
 }
 
-/// The gain that brings `actual` energy down to `allowed`.
-float gainWithin(float actual, float allowed) {
-    return actual > allowed ? std::sqrt(allowed / actual) : 1;
-}
-
-/// The unshaped mark, scaled so that its cells have a mean power of 1.
+/// The unshaped mark.
 std::vector<float> makeCarrier(int episode, std::size_t length) {
     RealFft fft(FRAME);
     const std::vector<float> pilot = fft.inverse(pilotSequence());
     const std::vector<float> id = fft.inverse(idSequence());
     const std::vector<float> delayed = fft.inverse(delayedCounterSequence(episode));
     const std::vector<float> advanced = fft.inverse(advancedCounterSequence(episode));
-    const auto gain = [](float share) { return std::sqrt(2 * share / (FRAME * CELL_WINDOW)); };
+    const auto gain = [](float share) { return std::sqrt(share); };
 
     std::vector<float> carrier(length);
     for (std::int64_t i = 0; i < std::ssize(carrier); ++i) {
@@ -63,98 +89,188 @@ std::vector<float> makeCarrier(int episode, std::size_t length) {
     return carrier;
 }
 
-/// One window of the carrier, and the power that the host would hide in each of its cells.
-struct Column {
-    std::ptrdiff_t start;
-    Spectrum carrier;
-    std::vector<float> hidden;
+/// The mean power of the carrier in a line of its band, as the masking model measures it.
+float linePower(int episode) {
+    const std::vector<float> carrier = makeCarrier(episode, FRAME);
+    Masking masking;
+    double sum = 0;
+    int windows = 0;
+    for (std::ptrdiff_t start = 0; start + WINDOW <= FRAME; start += WINDOW, ++windows) {
+        const std::vector<float> power = masking.power(carrier, start);
+        sum += std::reduce(power.begin() + FIRST_LINE, power.begin() + END_LINE, 0.0);
+    }
+    return static_cast<float>(sum / (windows * MARK_LINES));
+}
+
+/// Where the mark is judged, and what is allowed there.
+class Judge {
+public:
+    Judge(std::span<const float> host, float scale)
+        : _bands(judgedBands(_masking)), _frames((std::ssize(host) + WINDOW - 1) / STEP) {
+        _limits.reserve(_frames * _bands.size());
+        for (std::ptrdiff_t frame = 0; frame < _frames; ++frame) {
+            const std::vector<float> threshold = _masking.threshold(_masking.power(host, start(frame)));
+            for (const Band& band : _bands) {
+                const float least = *std::min_element(threshold.begin() + band.first, threshold.begin() + band.end);
+                _limits.push_back(scale * least);
+            }
+        }
+    }
+
+    std::ptrdiff_t frames() const { return _frames; }
+    static std::ptrdiff_t start(std::ptrdiff_t frame) { return frame * STEP - (WINDOW - STEP); }
+
+    /// The frames that begin within `reach` of the window made at `cellStart`. Both begin at whole steps.
+    std::pair<std::ptrdiff_t, std::ptrdiff_t> framesNear(std::ptrdiff_t cellStart, int reach) const {
+        const std::ptrdiff_t first = std::max<std::ptrdiff_t>((cellStart + WINDOW - STEP - reach) / STEP, 0);
+        const std::ptrdiff_t end = std::min<std::ptrdiff_t>((cellStart + WINDOW - STEP + reach) / STEP + 1, _frames);
+        return {first, end};
+    }
+
+    /// For each line of the mark's band, the power that may be spent there in `frame`.
+    void allowance(std::ptrdiff_t frame, std::span<float> lines) const {
+        const float* limits = &_limits[frame * _bands.size()];
+        std::vector<float> outline(MASKING_LINES);
+        for (std::size_t b = 0; b < _bands.size(); ++b) {
+            std::fill(outline.begin() + _bands[b].first, outline.begin() + _bands[b].end,
+                      limits[b] / static_cast<float>(_bands[b].sharing));
+        }
+        for (int line = 1; line < MASKING_LINES; ++line) {
+            outline[line] = std::min(outline[line], outline[line - 1] * RAMP);
+        }
+        for (int line = MASKING_LINES - 1; line-- > 0;) {
+            outline[line] = std::min(outline[line], outline[line + 1] * RAMP);
+        }
+        for (int line = FIRST_LINE; line < END_LINE; ++line) {
+            lines[line - FIRST_LINE] = std::min(lines[line - FIRST_LINE], outline[line]);
+        }
+    }
+
+    std::size_t bands() const { return _bands.size(); }
+
+    /// How far the mark of this `power` stands over each band's limit in `frame`, as a power ratio.
+    void excess(std::ptrdiff_t frame, std::span<const float> power, std::span<float> ratios) const {
+        const float* limits = &_limits[frame * _bands.size()];
+        for (std::size_t b = 0; b < _bands.size(); ++b) {
+            const Band& band = _bands[b];
+            ratios[b] = std::reduce(power.begin() + band.first, power.begin() + band.end, 0.0f) / limits[b];
+        }
+    }
+
+    /// For each line of the mark's band, how far the bands near it stand over, less by RAMP for each line that lies
+    /// between.
+    void excessByLine(std::span<const float> ratios, std::span<float> lines) const {
+        std::vector<float> outline(MASKING_LINES);
+        for (std::size_t b = 0; b < _bands.size(); ++b) {
+            std::fill(outline.begin() + _bands[b].first, outline.begin() + _bands[b].end, ratios[b]);
+        }
+        for (int line = 1; line < MASKING_LINES; ++line) {
+            outline[line] = std::max(outline[line], outline[line - 1] / RAMP);
+        }
+        for (int line = MASKING_LINES - 1; line-- > 0;) {
+            outline[line] = std::max(outline[line], outline[line + 1] / RAMP);
+        }
+        std::copy(outline.begin() + FIRST_LINE, outline.begin() + END_LINE, lines.begin());
+    }
+
+private:
+    Masking _masking;
+    std::vector<Band> _bands;
+    std::ptrdiff_t _frames;
+    /// For each frame and band, the most power that the mark may have there.
+    std::vector<float> _limits;
 };
 
-/// The highest power for any one cell at which the columns stay within `budget`. Trimming the loudest cells alone
-/// costs the receiver least, since it weighs all cells alike.
-float ceilingWithin(const std::vector<Column>& columns, float budget) {
-    const auto spent = [&](float ceiling) {
-        float sum = 0;
-        for (const Column& column : columns) {
-            for (std::size_t bin = 0; bin < column.hidden.size(); ++bin) {
-                sum += std::min(column.hidden[bin], ceiling) * std::norm(column.carrier[bin]);
+/// The mark, made window by window from the carrier with a gain for each line of its band.
+class Shaper {
+public:
+    /// `carrierPower` is the carrier's mean power in a line.
+    Shaper(std::span<const float> carrier, float carrierPower, const Judge& judge)
+        : _carrier(carrier), _judge(judge), _cells((std::ssize(carrier) + HOP - 1) / HOP + 1), _fft(WINDOW) {
+        _gains.resize(_cells * MARK_LINES);
+        std::vector<float> lines(MARK_LINES);
+        for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
+            std::ranges::fill(lines, std::numeric_limits<float>::infinity());
+            const auto [first, end] = _judge.framesNear(start(cell), ALLOWANCE_REACH);
+            for (std::ptrdiff_t frame = first; frame < end; ++frame) {
+                _judge.allowance(frame, lines);
+            }
+            std::ranges::transform(lines, gains(cell).begin(),
+                                   [&](float power) { return std::sqrt(power / carrierPower); });
+        }
+    }
+
+    std::vector<float> make() {
+        std::vector<float> mark(_carrier.size());
+        for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
+            Spectrum spectrum = _fft.analyse(_carrier, start(cell));
+            keepBand(spectrum, FIRST_LINE, END_LINE);
+            const std::span<const float> cellGains = gains(cell);
+            for (int line = FIRST_LINE; line < END_LINE; ++line) {
+                spectrum[line] *= cellGains[line - FIRST_LINE];
+            }
+            _fft.addTo(mark, start(cell), spectrum);
+        }
+        return mark;
+    }
+
+    /// Turns down each line of each window by as much as the worst frame near it stands over.
+    void correct(std::span<const float> mark) {
+        Masking masking;
+        const std::size_t bands = _judge.bands();
+        std::vector<float> excess(_judge.frames() * bands);
+        for (std::ptrdiff_t frame = 0; frame < _judge.frames(); ++frame) {
+            _judge.excess(frame, masking.power(mark, Judge::start(frame)),
+                          std::span(excess).subspan(frame * bands, bands));
+        }
+        std::vector<float> worst(bands);
+        std::vector<float> lines(MARK_LINES);
+        for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
+            std::ranges::fill(worst, 0.0f);
+            const auto [first, end] = _judge.framesNear(start(cell), CORRECTION_REACH);
+            for (std::ptrdiff_t frame = first; frame < end; ++frame) {
+                std::transform(worst.begin(), worst.end(), excess.begin() + frame * bands, worst.begin(),
+                               [](float a, float b) { return std::max(a, b); });
+            }
+            _judge.excessByLine(worst, lines);
+            const std::span<float> cellGains = gains(cell);
+            for (int line = 0; line < MARK_LINES; ++line) {
+                if (lines[line] > 1) {
+                    cellGains[line] *= CORRECTION_SLACK / std::sqrt(lines[line]);
+                }
             }
         }
-        return sum;
-    };
-    float low = budget / static_cast<float>(columns.size() * CELL_WINDOW);
-    float high = budget;
-    for (int step = 0; step < 12; ++step) {
-        const float middle = std::sqrt(low) * std::sqrt(high);
-        (spent(middle) > budget ? high : low) = middle;
     }
-    return low;
+
+private:
+    static std::ptrdiff_t start(std::ptrdiff_t cell) { return cell * HOP - HOP; }
+    std::span<float> gains(std::ptrdiff_t cell) { return std::span(_gains).subspan(cell * MARK_LINES, MARK_LINES); }
+
+    std::span<const float> _carrier;
+    const Judge& _judge;
+    std::ptrdiff_t _cells;
+    ShortTimeFft _fft;
+    std::vector<float> _gains;
+};
+
+/// The gain that brings `actual` energy down to `allowed`.
+float gainWithin(float actual, float allowed) {
+    return actual > allowed ? std::sqrt(allowed / actual) : 1;
 }
 
-/// Gives the carrier the host's outline in time and frequency, a second at a time.
-std::vector<float> shape(std::span<const float> host, std::span<const float> carrier) {
-    ShortTimeFft fft(CELL_WINDOW);
-    std::vector<float> mark(host.size());
-    for (std::ptrdiff_t start = -fft.hop(); start < std::ssize(host);) {
-        std::vector<Column> columns;
-        float budget = 0;
-        for (const std::ptrdiff_t end = std::min(start + RATE, std::ssize(host)); start < end; start += fft.hop()) {
-            const Spectrum cells = fft.analyse(host, start);
-            budget += SECOND_SHARE * energy(std::span(cells).subspan(1));
-            columns.push_back({start, fft.analyse(carrier, start), smoothedPower(cells, CELL_REACH)});
-            std::ranges::for_each(columns.back().hidden, [](float& power) { power *= CELL_SHARE; });
-        }
-        const float ceiling = ceilingWithin(columns, budget);
-        for (Column& column : columns) {
-            for (std::size_t bin = 0; bin < column.hidden.size(); ++bin) {
-                column.carrier[bin] *= std::sqrt(std::min(column.hidden[bin], ceiling));
-            }
-            fft.addTo(mark, column.start, column.carrier);
-        }
-    }
-    return mark;
-}
-
-/// For each bin, the gain that keeps its band within the limit.
-std::vector<float> bandGains(std::span<const Complex> host, std::span<const Complex> mark) {
-    std::vector<float> gains(mark.size(), 1);
-    for (std::size_t band = 0; band + 1 < BAND_EDGES_HZ.size(); ++band) {
-        const int first = binAt(BAND_EDGES_HZ[band], BAND_WINDOW);
-        const int count = binAt(BAND_EDGES_HZ[band + 1], BAND_WINDOW) - first;
-        const float spill = BAND_SPILL * energy(host.subspan(first - 2 * BAND_GUARD, count + 4 * BAND_GUARD));
-        const float own = std::max(energy(host.subspan(first, count)) - spill, 0.0f);
-        const float gain = gainWithin(energy(mark.subspan(first, count)), BAND_SHARE * own);
-        for (int bin = first - BAND_GUARD; bin < first + count + BAND_GUARD; ++bin) {
-            gains[bin] = std::min(gains[bin], gain);
-        }
-    }
-    return gains;
-}
-
-/// Short windows smear a tone into bands where the host has nothing to hide the mark; long ones show where.
-std::vector<float> limitBands(std::span<const float> host, std::span<const float> mark) {
-    ShortTimeFft fft(BAND_WINDOW, BAND_TAPER);
-    std::vector<float> limited(mark.size());
-    for (std::ptrdiff_t start = -fft.hop(); start < std::ssize(host); start += fft.hop()) {
-        Spectrum cells = fft.analyse(mark, start);
-        std::ranges::transform(cells, bandGains(fft.analyse(host, start), cells), cells.begin(), std::multiplies());
-        keepBand(cells, binAt(LOW_HZ, BAND_WINDOW) + BAND_GUARD / 2, binAt(HIGH_HZ, BAND_WINDOW));
-        fft.addTo(limited, start, cells);
-    }
-    return limited;
-}
-
-/// Windows also smear the mark into the quiet before and after a sound.
-void limitMoments(std::span<const float> host, std::span<float> mark) {
+/// Silences the mark wherever the host is silent, fading over a moment on either side.
+void silenceWithHost(std::span<const float> host, std::span<float> mark) {
     const auto gainAt = [&](std::size_t start) {
         if (start + MOMENT > host.size()) {
             return 0.0f;
         }
         // By halves, since resampling has let the host itself ring a few milliseconds into its silences.
+        const auto energy = [](std::span<const float> part) {
+            return std::inner_product(part.begin(), part.end(), part.begin(), 0.0f);
+        };
         const float early = energy(host.subspan(start, MOMENT / 2));
         const float late = energy(host.subspan(start + MOMENT / 2, MOMENT / 2));
-        const bool silent = std::min(early, late) < SILENT_POWER * MOMENT / 2;
-        return gainWithin(energy<float>(mark.subspan(start, MOMENT)), silent ? 0 : MOMENT_SHARE * (early + late));
+        return std::min(early, late) < SILENT_POWER * MOMENT / 2 ? 0.0f : 1.0f;
     };
     float gain = gainAt(0);
     float from = 0;
@@ -169,14 +285,44 @@ void limitMoments(std::span<const float> host, std::span<float> mark) {
     }
 }
 
+/// Turns the mark down wherever host and mark together would pass PEAK, smoothly, so that the cut adds no click.
+void keepHeadroom(std::span<const float> host, std::span<float> mark) {
+    const auto size = std::ssize(mark);
+    std::vector<float> room(size);
+    for (std::ptrdiff_t i = 0; i < size; ++i) {
+        room[i] = std::clamp(gainWithin(mark[i] * mark[i], std::pow(std::max(PEAK - std::abs(host[i]), 0.0f), 2.0f)),
+                             0.0f, 1.0f);
+    }
+    if (std::ranges::all_of(room, [](float gain) { return gain == 1; })) {
+        return;
+    }
+    // The least over a reach on either side, then the mean of those over the same reach: never more than the least
+    // around any sample.
+    std::vector<double> sums = {0};
+    for (std::ptrdiff_t i = 0; i < size; ++i) {
+        const auto from = room.begin() + std::max<std::ptrdiff_t>(i - HEADROOM_REACH, 0);
+        sums.push_back(sums.back() + *std::min_element(from, room.begin() + std::min(i + HEADROOM_REACH + 1, size)));
+    }
+    for (std::ptrdiff_t i = 0; i < size; ++i) {
+        const std::ptrdiff_t first = std::max<std::ptrdiff_t>(i - HEADROOM_REACH, 0);
+        const std::ptrdiff_t end = std::min(i + HEADROOM_REACH + 1, size);
+        mark[i] *= static_cast<float>((sums[end] - sums[first]) / static_cast<double>(end - first));
+    }
+}
+
 }  // namespace
 
-std::vector<float> makeMark(std::span<const float> host, int episode) {
-    std::vector<float> mark = shape(host, makeCarrier(episode, host.size()));
-    mark = limitBands(host, mark);
-    limitMoments(host, mark);
-    const float gain = gainWithin(energy<float>(mark), OVERALL_SHARE * energy(host));
-    std::ranges::for_each(mark, [gain](float& sample) { sample *= gain; });
+std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb) {
+    const std::vector<float> carrier = makeCarrier(episode, host.size());
+    const Judge judge(host, static_cast<float>(std::pow(10, (MARGIN_DB + strengthDb) / 10)));
+    Shaper shaper(carrier, linePower(episode), judge);
+    std::vector<float> mark = shaper.make();
+    for (int round = 0; round < CORRECTIONS; ++round) {
+        shaper.correct(mark);
+        mark = shaper.make();
+    }
+    silenceWithHost(host, mark);
+    keepHeadroom(host, mark);
     return mark;
 }
 

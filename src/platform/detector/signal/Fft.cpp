@@ -53,13 +53,9 @@ std::vector<Complex> AnalyticFft::inverse(Spectrum spectrum) {
     return signal;
 }
 
-ShortTimeFft::ShortTimeFft(int size, int taper) : _fft(size), _window(size) {
+ShortTimeFft::ShortTimeFft(int size) : _fft(size), _window(size) {
     for (int i = 0; i < size; ++i) {
-        double value = std::sin(std::numbers::pi * (i + 0.5) / size);
-        for (int step = 0; step < taper; ++step) {
-            value = std::sin(std::numbers::pi / 2 * value * value);
-        }
-        _window[i] = static_cast<float>(value);
+        _window[i] = static_cast<float>(std::sin(std::numbers::pi * (i + 0.5) / size));
     }
 }
 

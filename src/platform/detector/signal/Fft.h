@@ -52,8 +52,8 @@ private:
 /// Spectra of windows that overlap by half. Left unchanged, they add up to the signal again.
 class ShortTimeFft {
 public:
-    /// The window is root-Hann. Each step of `taper` doubles how fast its leakage falls off, and widens its peak.
-    explicit ShortTimeFft(int size, int taper = 0);
+    /// The window is root-Hann.
+    explicit ShortTimeFft(int size);
 
     int hop() const { return static_cast<int>(_window.size()) / 2; }
 

@@ -13,8 +13,14 @@ constexpr double SHORT_SECONDS = 2;
 constexpr double SHORT_DRIFT = 200e-6;
 constexpr double LONG_SECONDS = 8;
 constexpr double LONG_DRIFT = 100e-6;
-/// Once a long search has failed, every other one is this short, for a mark that began only part of the way in.
 constexpr double MIDDLE_SECONDS = 4;
+/// A faint mark needs longer still. These cost the most, and come once in so many long searches.
+constexpr double LONGEST_SECONDS = 16;
+constexpr std::int64_t LONGEST_EVERY = 4;
+/// While a timeline is followed, sound this long since its last confirmation is left to the tracker and short
+/// searches; after that, the tracker, a short and a long search each come once in so many listens.
+constexpr double TRACKING_SECONDS = 4;
+constexpr std::int64_t FOLLOWING_EVERY = 4;
 
 }  // namespace
 
@@ -38,7 +44,7 @@ std::optional<Fix> Receiver::push(std::span<const float> samples) {
 }
 
 bool Receiver::listen() {
-    const Stretch fresh = Stretch{_fresh, _freshStart}.last(LONG_SECONDS);
+    const Stretch fresh = Stretch{_fresh, _freshStart}.last(LONGEST_SECONDS);
     const bool silent = std::ranges::all_of(fresh.samples, [](float sample) { return sample == 0; });
     const bool fixed = !silent && find(fresh);
     // Sound that has given a fix is dropped: it would only bring back the old time after a seek.
@@ -49,9 +55,40 @@ bool Receiver::listen() {
 }
 
 bool Receiver::find(const Stretch& fresh) {
-    const bool shorten = fresh.start > _freshStart && _heard / LISTEN_EVERY % 2 == 1;
-    return (_tracker && _tracker->confirm(fresh)) || search(fresh.last(SHORT_SECONDS), SHORT_DRIFT) ||
-           (fresh.seconds() > SHORT_SECONDS + 0.25 && search(shorten ? fresh.last(MIDDLE_SECONDS) : fresh, LONG_DRIFT));
+    const std::int64_t listens = _heard / LISTEN_EVERY;
+    if (_tracker) {
+        return follow(fresh, listens);
+    }
+    if (search(fresh.last(SHORT_SECONDS), SHORT_DRIFT)) {
+        return true;
+    }
+    return fresh.seconds() > SHORT_SECONDS + 0.25 && searchLong(fresh, listens);
+}
+
+/// While a timeline is followed, the tracker needs a few seconds to confirm a faint mark, or to find it again after a
+/// pause, and searching as often as when nothing is known would cost much and seldom find another. Before that, a
+/// short search every other listen finds a seek soon.
+bool Receiver::follow(const Stretch& fresh, std::int64_t listens) {
+    const bool settled = fresh.seconds() > TRACKING_SECONDS;
+    if ((!settled || listens % FOLLOWING_EVERY == FOLLOWING_EVERY - 1) && _tracker->confirm(fresh)) {
+        return true;
+    }
+    if (listens % (settled ? FOLLOWING_EVERY : 2) == 0) {
+        return search(fresh.last(SHORT_SECONDS), SHORT_DRIFT);
+    }
+    return settled && listens % FOLLOWING_EVERY == 1 && searchLong(fresh, listens / FOLLOWING_EVERY);
+}
+
+/// The `turn`th long search: every other one shorter, for a mark that began only part of the way in, and now and then
+/// the longest. Each overlaps the last by much.
+bool Receiver::searchLong(const Stretch& fresh, std::int64_t turn) {
+    if (fresh.seconds() <= LONG_SECONDS + 0.25) {
+        return search(fresh, LONG_DRIFT);
+    }
+    const double seconds = turn % 2 == 1                               ? MIDDLE_SECONDS
+                           : turn % LONGEST_EVERY == LONGEST_EVERY - 2 ? LONGEST_SECONDS
+                                                                       : LONG_SECONDS;
+    return search(fresh.last(seconds), LONG_DRIFT);
 }
 
 bool Receiver::search(const Stretch& stretch, double maxDrift) {

@@ -19,6 +19,8 @@ public:
 private:
     bool listen();
     bool find(const Stretch& fresh);
+    bool follow(const Stretch& fresh, std::int64_t listens);
+    bool searchLong(const Stretch& fresh, std::int64_t turn);
     bool search(const Stretch& stretch, double maxDrift);
 
     Whitener _whitener;

@@ -169,7 +169,10 @@ std::optional<double> Searcher::findPace(const Stretch& stretch, double maxDrift
     float bestPower = GLIMPSE_POWER;
     for (int i = -reach; i <= reach; ++i) {
         const double pace = NOMINAL_PACE * (1 + i * step);
-        const Correlation pilot = correlate(fold(stretch.atPace(pace)), _pilot, _everyOtherDelay);
+        // Without a turn, every frame lands in the same place, so the samples need not be kept.
+        std::vector<float> sum(FRAME);
+        stretch.forEachAtPace(pace, [&](std::size_t at, float sample) { sum[at & (FRAME - 1)] += sample; });
+        const Correlation pilot = correlate(_fft.forward(sum), _pilot, _everyOtherDelay);
         if (const float power = std::norm(pilot[strongest(pilot)]); power > bestPower) {
             best = pace;
             bestPower = power;

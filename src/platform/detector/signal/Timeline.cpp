@@ -10,15 +10,9 @@ Stretch Stretch::last(double seconds) const {
 }
 
 std::vector<float> Stretch::atPace(double pace) const {
-    // Fixed point, since this loop runs for every pace that a search tries.
-    constexpr std::uint64_t ONE = 1ULL << 32;
-    const auto step = static_cast<std::uint64_t>(ONE / pace);
-    std::vector<float> picked(samples.size() * ONE / step);
-    std::uint64_t at = ONE / 2;
-    for (float& sample : picked) {
-        sample = samples[at / ONE];
-        at += step;
-    }
+    std::vector<float> picked;
+    picked.reserve(static_cast<std::size_t>(static_cast<double>(samples.size()) * pace) + 1);
+    forEachAtPace(pace, [&](std::size_t, float sample) { picked.push_back(sample); });
     return picked;
 }
 

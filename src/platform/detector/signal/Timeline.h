@@ -25,6 +25,19 @@ struct Stretch {
 
     /// The samples nearest to those of a mark that goes at `pace`.
     std::vector<float> atPace(double pace) const;
+
+    /// Calls `take(index, sample)` for each of those samples in turn, without keeping them.
+    template <typename Take>
+    void forEachAtPace(double pace, const Take& take) const {
+        // Fixed point, since this loop runs for every pace that a search tries.
+        constexpr std::uint64_t ONE = 1ULL << 32;
+        const auto step = static_cast<std::uint64_t>(ONE / pace);
+        const std::size_t count = samples.size() * ONE / step;
+        std::uint64_t at = ONE / 2;
+        for (std::size_t i = 0; i < count; ++i, at += step) {
+            take(i, samples[at / ONE]);
+        }
+    }
 };
 
 /// Where in which episode's mark the sound is, as a straight line through the samples heard.

@@ -17,18 +17,146 @@ constexpr int BINS = binAt(HIGH_HZ, WINDOW, INPUT_RATE) - FIRST_BIN;
 constexpr int OUTLINE_REACH = 9;
 /// A cell is muted, down to the least weight, when its outline comes within this factor of the noise floor.
 constexpr float FLOOR_MARGIN = 3;
-constexpr float LEAST_WEIGHT = 0.05f;
+constexpr float LEAST_WEIGHT = 0.1f;
 
 constexpr std::size_t WINDOWS_PER_MINIMUM = INPUT_RATE / 4 / HOP;
 constexpr std::size_t MINIMA = 8;
+
+/// The programme's sound that can hide the mark in the band lies a little beyond it.
+constexpr int FIRST_MASKER_BIN = binAt(200, WINDOW, INPUT_RATE);
+constexpr int END_MASKER_BIN = binAt(7500, WINDOW, INPUT_RATE);
+/// The width of the groups of bins that mask together, in Bark.
+constexpr double GROUP_BARK = 0.5;
+/// How far on either side a group's tonality is judged, in Bark and at least in bins.
+constexpr double TONALITY_REACH_BARK = 0.5;
+constexpr int TONALITY_REACH_BINS = 3;
+/// The spectral flatness, in dB, at which a group counts as wholly tonal.
+constexpr float TONAL_FLATNESS_DB = -40;
+/// How far under the spread power of a masker the noise it hides lies, in dB: the masking index of a tone at each
+/// Bark, and that of noise.
+constexpr float TONE_INDEX_DB = 14.5f;
+constexpr float NOISE_INDEX_DB = 5.5f;
+/// A cell's mark is never expected to be stronger than this share of what is heard there.
+constexpr float MOST_MARK = 1;
+
+/// The width of the critical band around `hertz`, relative to the one at 1 kHz.
+float criticalWidth(double hertz) {
+    const auto width = [](double khz) { return 25 + 75 * std::pow(1 + 1.4 * khz * khz, 0.69); };
+    return static_cast<float>(width(hertz / 1000) / width(1));
+}
 
 /// Far under the rounding noise of any microphone; keeps digital silence from being divided by.
 constexpr float NO_POWER = 1e-10f;
 constexpr float MAX_SAMPLE = 8;
 
+double barkAt(int bin) {
+    const double hertz = static_cast<double>(bin) * INPUT_RATE / WINDOW;
+    return 13 * std::atan(0.00076 * hertz) + 3.5 * std::atan(std::pow(hertz / 7500, 2));
+}
+
+/// The spread of masking, as a power, from a masker to a sound `bark` higher: steep below it, shallow above.
+float spreading(double bark) {
+    const double offset = bark + 0.474;
+    return static_cast<float>(std::pow(10, (15.81 + 7.5 * offset - 17.5 * std::sqrt(1 + offset * offset)) / 10));
+}
+
+/// The bins that mask together, and how each group's masking spreads to the others.
+struct Groups {
+    struct Group {
+        int first;
+        int end;
+        /// Over which bins its tonality is judged.
+        int flatFirst;
+        int flatEnd;
+        float toneIndex;
+    };
+    std::vector<Group> groups;
+    /// `spread[to * size + from]`
+    std::vector<float> spread;
+    /// The group of each bin in the band.
+    std::vector<int> groupOf;
+
+    Groups() {
+        for (int first = FIRST_MASKER_BIN; first < END_MASKER_BIN;) {
+            int end = first + 1;
+            while (end < END_MASKER_BIN && barkAt(end) - barkAt(first) < GROUP_BARK) {
+                ++end;
+            }
+            const double middle = barkAt(first) / 2 + barkAt(end - 1) / 2;
+            int flatFirst = std::max(first - TONALITY_REACH_BINS, FIRST_MASKER_BIN);
+            while (flatFirst > FIRST_MASKER_BIN && middle - barkAt(flatFirst - 1) < TONALITY_REACH_BARK) {
+                --flatFirst;
+            }
+            int flatEnd = std::min(end + TONALITY_REACH_BINS, END_MASKER_BIN);
+            while (flatEnd < END_MASKER_BIN && barkAt(flatEnd) - middle < TONALITY_REACH_BARK) {
+                ++flatEnd;
+            }
+            groups.push_back({first, end, flatFirst, flatEnd, static_cast<float>(TONE_INDEX_DB + middle)});
+            first = end;
+        }
+        const std::size_t size = groups.size();
+        spread.resize(size * size);
+        for (std::size_t to = 0; to < size; ++to) {
+            for (std::size_t from = 0; from < size; ++from) {
+                const auto middle = [](const Group& group) {
+                    return (barkAt(group.first) + barkAt(group.end - 1)) / 2;
+                };
+                spread[to * size + from] = spreading(middle(groups[to]) - middle(groups[from]));
+            }
+        }
+        for (int bin = FIRST_BIN; bin < FIRST_BIN + BINS; ++bin) {
+            groupOf.push_back(static_cast<int>(
+                std::ranges::find_if(groups, [&](const Group& g) { return bin < g.end; }) - groups.begin()));
+        }
+    }
+};
+
+const Groups& maskingGroups() {
+    static const Groups groups;
+    return groups;
+}
+
+/// How much noise the sound in `spectrum` hides in each bin of the band: each group of bins masks as a tone or as
+/// noise, as flat as its spectrum is, and its masking spreads over the groups around it.
+std::vector<float> maskedPower(std::span<const Complex> spectrum) {
+    const Groups& masking = maskingGroups();
+    std::vector<float> power(END_MASKER_BIN + 1);
+    std::vector<double> sumOfLogs(END_MASKER_BIN + 1);
+    std::vector<double> sum(END_MASKER_BIN + 1);
+    for (int bin = FIRST_MASKER_BIN; bin < END_MASKER_BIN; ++bin) {
+        power[bin] = std::norm(spectrum[bin]) + NO_POWER;
+        sumOfLogs[bin + 1] = sumOfLogs[bin] + std::log(power[bin]);
+        sum[bin + 1] = sum[bin] + power[bin];
+    }
+    const std::size_t size = masking.groups.size();
+    std::vector<float> masked(size);
+    for (std::size_t from = 0; from < size; ++from) {
+        const Groups::Group& group = masking.groups[from];
+        const double bins = group.flatEnd - group.flatFirst;
+        const double flatness = std::exp((sumOfLogs[group.flatEnd] - sumOfLogs[group.flatFirst]) / bins) /
+                                ((sum[group.flatEnd] - sum[group.flatFirst]) / bins);
+        const float tonality =
+            std::clamp(static_cast<float>(10 * std::log10(flatness)) / TONAL_FLATNESS_DB, 0.0f, 1.0f);
+        const float index = std::lerp(NOISE_INDEX_DB, group.toneIndex, tonality);
+        const auto energy = static_cast<float>(sum[group.end] - sum[group.first]) * std::pow(10.0f, -index / 10);
+        for (std::size_t to = 0; to < size; ++to) {
+            masked[to] += energy * masking.spread[to * size + from];
+        }
+    }
+    std::vector<float> byBin(BINS);
+    for (int bin = 0; bin < BINS; ++bin) {
+        byBin[bin] = masked[masking.groupOf[bin]];
+    }
+    return byBin;
+}
+
 }  // namespace
 
-Whitener::Whitener() : _fft(WINDOW), _overlap(WINDOW), _previousPower(BINS), _settledOutline(BINS) {}
+Whitener::Whitener() : _fft(WINDOW), _overlap(WINDOW), _previousPower(BINS), _settledOutline(BINS) {
+    for (int bin = FIRST_BIN; bin < FIRST_BIN + BINS; ++bin) {
+        _widths.push_back(criticalWidth(static_cast<double>(bin) * INPUT_RATE / WINDOW));
+    }
+}
 
 void Whitener::push(std::span<const float> samples, std::vector<float>& output) {
     for (const float sample : samples) {
@@ -46,16 +174,19 @@ void Whitener::push(std::span<const float> samples, std::vector<float>& output) 
 }
 
 void Whitener::weigh(Spectrum& spectrum) {
+    const std::vector<float> hidden = maskedPower(spectrum);
     const std::span band = std::span(spectrum).subspan(FIRST_BIN, BINS);
     const std::vector<float> power = smoothedPower(band, 1);
     const std::vector<float> outline = smoothedPower(band, OUTLINE_REACH);
     const std::vector<float> floor = noiseFloor(outline);
     for (int bin = 0; bin < BINS; ++bin) {
         const float programme = std::max(1 - FLOOR_MARGIN * floor[bin] / (outline[bin] + NO_POWER), LEAST_WEIGHT);
-        const float masking = power[bin] + _previousPower[bin] + NO_POWER;
-        // The mark follows the outline, so it stands out most in the valleys between harmonics.
-        const float valley = std::sqrt(outline[bin] / masking);
-        band[bin] *= std::sqrt(programme * valley / masking);
+        const float heard = power[bin] + _previousPower[bin] + NO_POWER;
+        // The mark lies just under the programme's masking threshold, so its share of a cell is what the threshold
+        // leaves over what is heard there: most in noisy stretches and between harmonics, least on a tone itself.
+        // Weighing each whitened cell by the root of that share sums the cells as a matched filter would.
+        const float share = std::min(2 * hidden[bin] / (heard * _widths[bin]), MOST_MARK);
+        band[bin] *= std::sqrt(programme * share / heard);
     }
     _previousPower = power;
     keepBand(spectrum, FIRST_BIN, FIRST_BIN + BINS);

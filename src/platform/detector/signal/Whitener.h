@@ -27,6 +27,9 @@ private:
     std::vector<float> _overlap;
     std::vector<float> _previousPower;
     std::vector<float> _settledOutline;
+    /// The width of the critical band at each bin of the band, against the one at 1 kHz: the mark spreads a band's
+    /// allowance over all of its bins, so each holds less of it where the bands are wide.
+    std::vector<float> _widths;
     /// The least of `_settledOutline` in each of the last few quarters of a second, newest last.
     std::deque<std::vector<float>> _minima;
     std::size_t _windows = 0;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Material.h"
+
+namespace CLI {
+class App;
+}
+
+/// How far the mark stands over the masking threshold, beside the coding noise of an MP3 of the same host.
+namespace sim {
+
+struct AudibilityOptions {
+    HostSet set = HostSet::HELD_OUT;
+    bool only = false;
+    bool skip = false;
+};
+
+void addAudibilityOptions(CLI::App& app, AudibilityOptions& options);
+
+/// Checks the model on white noise under speech, then prints a row for each host class.
+void printAudibility(const AudibilityOptions& options, unsigned seed);
+
+}  // namespace sim

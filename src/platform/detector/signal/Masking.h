@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "platform/detector/signal/Fft.h"
+#include "platform/detector/signal/Mark.h"
+
+namespace platform::mark {
+
+/// Samples in the window over which masking is judged: 21 ms, in lines of 46.9 Hz.
+constexpr int MASKING_WINDOW = 256;
+constexpr int MASKING_LINES = MASKING_WINDOW / 2 + 1;
+
+/// Where the critical bands meet, up to half of RATE.
+constexpr std::array CRITICAL_EDGES_HZ = {0,    100,  200,  300,  400,  510,  630,  770,  920,  1080, 1270,
+                                          1480, 1720, 2000, 2320, 2700, 3150, 3700, 4400, 5300, 6000};
+
+/// How much noise a sound hides, by psychoacoustic model 1 of ISO 11172-3: tonal and noise-like maskers found in
+/// the spectrum, each spreading its masking over the critical bands around it, over the threshold in quiet. Powers
+/// are those of the Hann-windowed transform; a full-scale sine peaks at 96 dB.
+class Masking {
+public:
+    Masking();
+
+    /// The power in each line of the window that begins at `start`; it may hang over either end of the signal.
+    std::vector<float> power(std::span<const float> signal, std::ptrdiff_t start);
+
+    /// For each line, the power of noise there that the sound of this `power` just masks.
+    std::vector<float> threshold(std::span<const float> power) const;
+
+    /// The first line of each critical band, and one past the last.
+    const std::vector<int>& bandEdges() const { return _bandEdges; }
+
+private:
+    struct Masker {
+        int line;
+        float level;
+        bool tonal;
+    };
+
+    std::vector<Masker> maskers(std::vector<float> power) const;
+
+    RealFft _fft;
+    std::vector<float> _window;
+    float _unit;
+    std::vector<float> _bark;
+    std::vector<float> _quiet;
+    std::vector<int> _bandEdges;
+};
+
+}  // namespace platform::mark

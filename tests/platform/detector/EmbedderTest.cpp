@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numbers>
+
+#include "platform/detector/signal/Embedder.h"
+#include "platform/detector/signal/Mark.h"
+#include "platform/media/Resampler.h"
+#include "support/sound/MaskingModel.h"
+#include "support/sound/Signals.h"
+
+namespace {
+
+using namespace sim;
+namespace mark = platform::mark;
+
+/// A host as the embedder takes it.
+Sound atMarkRate(const Sound& sound) {
+    return platform::resample(sound, RATE, mark::RATE);
+}
+
+float peak(std::span<const float> sound) {
+    return std::ranges::max(sound, {}, [](float sample) { return std::abs(sample); });
+}
+
+/// Harmonics of `hertz` at amplitudes of `amplitude` / n.
+Sound harmonics(double hertz, int count, double amplitude, double seconds) {
+    Sound sound(samplesIn(seconds));
+    for (int n = 1; n <= count; ++n) {
+        for (std::size_t i = 0; i < sound.size(); ++i) {
+            sound[i] += static_cast<float>(amplitude / n * std::sin(2 * std::numbers::pi * n * hertz * i / RATE));
+        }
+    }
+    return sound;
+}
+
+// A pure tone masks little beyond itself, and most of that above it; a pause masks nothing; before an onset out of
+// silence, a mark smeared ahead of the sound would be heard on its own.
+TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
+    Dice dice(4);
+    Sound tonePause = harmonics(1000, 1, 0.1, 2);
+    tonePause.resize(samplesIn(4));
+    append(tonePause, harmonics(1000, 1, 0.1, 2));
+    Sound bursts(samplesIn(6));
+    for (double start = 0.5; start < 6; start += 1) {
+        const Sound burst = noise(0.3, 1, dice);
+        std::ranges::copy(burst, bursts.begin() + static_cast<std::ptrdiff_t>(samplesIn(start)));
+    }
+    const std::pair<const char*, Sound> hosts[] = {
+        {"pure tone", harmonics(1000, 1, 0.1, 6)},
+        {"loud low tone", harmonics(300, 1, 0.7, 6)},
+        {"tone and pause", tonePause},
+        {"harmonic tone", harmonics(440, 12, 0.1, 6)},
+        {"noise bursts after silence", bursts},
+        {"music", music(6, dice)},
+    };
+    for (const auto& [name, host] : hosts) {
+        Sound mark = marked(host, 56);
+        std::ranges::transform(mark, host, mark.begin(), std::minus());
+        const Audibility heard = audibility(host, mark);
+        EXPECT_LE(heard.p99, 0) << name;
+        // A tone that starts or stops at full level leaves its first or last frame half a decibel over, no more.
+        EXPECT_LE(heard.worst, 1) << name;
+        EXPECT_EQ(heard.quietFramesOver, 0) << name;
+        EXPECT_GT(decibels(power(mark) / power(host)), -40) << name << " leaves room for a mark";
+    }
+}
+
+TEST(Embedder, LeavesNoMarkWhereTheHostHasNoRoomForIt) {
+    Dice dice(1);
+    Sound clipped = atMarkRate(noise(3, 1, dice));
+    std::ranges::for_each(clipped, [](float& sample) { sample = std::copysign(1.0f, sample); });
+    Sound square(3 * mark::RATE);
+    for (std::size_t i = 0; i < square.size(); ++i) {
+        square[i] = i / 20 % 2 == 0 ? 1.0f : -1.0f;
+    }
+    const std::pair<const char*, Sound> hosts[] = {
+        {"silence", Sound(3 * mark::RATE)}, {"clipped noise", clipped}, {"full-scale square", square}};
+    for (const auto& [name, host] : hosts) {
+        EXPECT_EQ(peak(mark::makeMark(host, 56)), 0) << name;
+    }
+}
+
+TEST(Embedder, KeepsPausesSilentAndLoudSoundWithinFullScale) {
+    Dice dice(2);
+    Sound host = atMarkRate(noise(1, 1, dice));
+    host.resize(3 * mark::RATE);
+    const Sound after = atMarkRate(noise(1, 1, dice));
+    std::ranges::copy(after, host.end() - std::ssize(after));
+    const float gain = 0.995f / peak(host);
+    std::ranges::for_each(host, [gain](float& sample) { sample *= gain; });
+
+    const Sound marked = mark::makeMark(host, 56);
+    const auto pause = std::span(marked).subspan(mark::RATE + mark::RATE / 20, mark::RATE * 9 / 10);
+    EXPECT_EQ(peak(pause), 0);
+    Sound sum(host.size());
+    std::ranges::transform(host, marked, sum.begin(), std::plus());
+    EXPECT_LE(peak(sum), 1);
+    EXPECT_GT(decibels(power(marked) / power(host)), -30) << "the loud parts leave room for a mark";
+}
+
+TEST(Embedder, MovesTheWholeMarkWithItsStrength) {
+    Dice dice(3);
+    const Sound host = atMarkRate(music(4, dice));
+    const double shipped = power(mark::makeMark(host, 56));
+    for (const double strength : {-6.0, 6.0}) {
+        EXPECT_NEAR(decibels(power(mark::makeMark(host, 56, strength)) / shipped), strength, 0.1) << strength;
+    }
+}
+
+}  // namespace
