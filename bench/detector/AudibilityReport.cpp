@@ -67,8 +67,8 @@ std::string check(const Host& host, double db, bool markBand, Dice dice) {
         result.p99, result.powerMean, whereOver(result));
 }
 
-std::string row(const Host& host, int episode) {
-    const Sound mark = minus(marked(host.sound, episode), host.sound);
+std::string row(const Host& host, int episode, double strength) {
+    const Sound mark = minus(marked(host.sound, episode, strength), host.sound);
     const Sound coding = minus(throughMp3(host.sound), host.sound);
     const std::array<std::span<const float>, 2> noises = {mark, coding};
     const std::vector<Audibility> results = audibility(host.sound, noises);
@@ -104,7 +104,7 @@ void printAudibility(const AudibilityOptions& options, unsigned seed) {
     }
     std::vector<std::future<std::string>> rows;
     for (const Host& host : hosts) {
-        rows.push_back(std::async(std::launch::async, row, std::cref(host), episode));
+        rows.push_back(std::async(std::launch::async, row, std::cref(host), episode, options.strength));
     }
     fmt::print(
         "Audibility by psychoacoustic model 1 on the {} hosts: the noise-to-mask ratio (NMR) of each critical band\n"
@@ -118,10 +118,10 @@ void printAudibility(const AudibilityOptions& options, unsigned seed) {
         fmt::print("{}", line.get());
     }
     fmt::print(
-        "                     --------------- the mark, episode {:<4} -----  ---- 128 kbit/s MP3 coding noise ---\n"
+        "                     ---- the mark, episode {:<4}, {:+3.0f} dB ------  ---- 128 kbit/s MP3 coding noise ---\n"
         "host                 active  over, %  P99, dB  mean, dB  quiet  over, %  P99, dB  mean, dB  quiet   mark by "
         "band, %\n",
-        episode);
+        episode, options.strength);
     for (std::future<std::string>& line : rows) {
         fmt::print("{}", line.get());
     }

@@ -13,6 +13,8 @@ struct AudibilityOptions {
     HostSet set = HostSet::HELD_OUT;
     bool only = false;
     bool skip = false;
+    /// Of the mark, in dB against the shipped setting.
+    double strength = 0;
 };
 
 void addAudibilityOptions(CLI::App& app, AudibilityOptions& options);

@@ -109,6 +109,9 @@ std::vector<fs::path> linesOf(const std::string& language, char actor) {
 
 /// `count` of the files, drawn without repeats while they last.
 std::vector<fs::path> draw(std::vector<fs::path> files, std::size_t count, Dice& dice) {
+    if (files.empty()) {
+        throw std::runtime_error("a folder of recordings holds none of the files looked for");
+    }
     std::ranges::shuffle(files, dice);
     std::vector<fs::path> drawn;
     for (std::size_t i = 0; i < count; ++i) {
@@ -565,6 +568,9 @@ Sound talkers(HostSet set, Dice& dice) {
         if (std::vector<fs::path> more = filesIn(languages[i], [](const fs::path&) { return true; }); !more.empty()) {
             words.push_back(std::move(more));
         }
+    }
+    if (words.empty()) {
+        throw std::runtime_error("no recorded words for the talkers");
     }
     // Some languages have many more words than others, and some are recorded far louder: each word is drawn from a
     // language drawn first, and brought to one level.

@@ -127,6 +127,8 @@ struct Tally {
     std::vector<double> frameSeeks;
     double worstError = 0;
     double longestGap = 0;
+    /// The latest reading of the old timeline after a seek, in seconds after it: the app shows the old moment so long.
+    double latestOld = 0;
     int fixes = 0;
     int wrong = 0;
     Cost inSync;
@@ -140,6 +142,7 @@ struct Tally {
         join(frameSeeks, other.frameSeeks);
         worstError = std::max(worstError, other.worstError);
         longestGap = std::max(longestGap, other.longestGap);
+        latestOld = std::max(latestOld, other.latestOld);
         fixes += other.fixes;
         wrong += other.wrong;
         inSync += other.inSync;
@@ -187,6 +190,9 @@ void judge(const Sound& sound, const Trial& trial, Tally& tally) {
         }
         tally.worstError = std::max(tally.worstError, std::min(oldError, newError));
         lock = std::min(lock, now);
+        if (now > LEG_SECONDS && oldError < newError) {
+            tally.latestOld = std::max(tally.latestOld, now - LEG_SECONDS);
+        }
         follow = newError < oldError ? std::min(follow, now - LEG_SECONDS) : follow;
         lastFix = now;
     });
@@ -254,11 +260,11 @@ std::string inSeconds(double seconds) {
 }
 
 std::string lockRow(const std::string& name, const Tally& tally) {
-    return fmt::format("  {:8} {:>5} {:>5} {:>5} {:>9} {:>10} {:8.1f} {:9.1f} {:5}/{:<5} {:8.2f}\n", name,
+    return fmt::format("  {:8} {:>5} {:>5} {:>5} {:>9} {:>10} {:8.1f} {:8.1f} {:9.1f} {:5}/{:<5} {:8.2f}\n", name,
                        inSeconds(quantile(tally.locks, 0.5)), inSeconds(quantile(tally.locks, 0.95)),
                        inSeconds(quantile(tally.locks, 1)), inSeconds(quantile(tally.seeks, 0.95)),
-                       inSeconds(quantile(tally.frameSeeks, 0.95)), tally.longestGap, tally.worstError * 1000,
-                       tally.wrong, tally.fixes, tally.inSync.percent());
+                       inSeconds(quantile(tally.frameSeeks, 0.95)), tally.longestGap, tally.latestOld,
+                       tally.worstError * 1000, tally.wrong, tally.fixes, tally.inSync.percent());
 }
 
 /// Adds the tasks that measure `sent` on every channel, `joins` at a time.
@@ -415,8 +421,8 @@ void measure(const Options& options) {
     fmt::print(
         "{} joins for each programme and channel, each followed by a seek, half of those by whole frames; {} hosts, "
         "seed {}\n"
-        "                lock, s       seek, s  by frames  longest     worst       wrong  in sync,\n"
-        "          median  95 % worst      95 %       95 %   gap, s error, ms    readings  % of core\n",
+        "                lock, s       seek, s  by frames  longest  old read     worst       wrong  in sync,\n"
+        "          median  95 % worst      95 %       95 %   gap, s  until, s error, ms    readings  % of core\n",
         options.joins, nameOf(hostSet(options)), options.seed.value_or(options.tune ? TUNING_SEED : HELD_OUT_SEED));
     const Sent* slowest = nullptr;
     const auto talkersLock = [](const Sent& sent) {
@@ -470,6 +476,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     options.tune |= audibility.set == HostSet::DEVELOPMENT;
     audibility.set = hostSet(options);
+    audibility.strength = options.strength;
     try {
         if (!audibility.skip) {
             sim::printAudibility(audibility, options.seed.value_or(options.tune ? TUNING_SEED : HELD_OUT_SEED));

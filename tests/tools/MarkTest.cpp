@@ -78,6 +78,17 @@ TEST_F(MarkTest, KeepsFormatAndAlignmentAndIsHeardOnTime) {
     }
 }
 
+// The mark is shaped on the mix of the channels, and each channel takes a share by its level: one loud channel
+// beside a quiet one takes nearly all of it.
+TEST_F(MarkTest, KeepsALoudChannelWithinFullScale) {
+    synthesise({"-r", "48000", "-c", "2", "-b", "16"},
+               {"synth", "6", "pinknoise", "sine", "1000", "remix", "1v0.3,2v0.9", "2v0.01", "norm", "-0.1"});
+    ASSERT_EQ(mark({"embed", "--episode", "56", input, output}).status, 0);
+    platform::SoundFile after(output);
+    const sim::Sound sound = allSamples(after);
+    EXPECT_LE(std::abs(std::ranges::max(sound, {}, [](float sample) { return std::abs(sample); })), 0.99f);
+}
+
 TEST_F(MarkTest, RefusesWhatItCannotMark) {
     expectRefusal("56", "cannot read");
     synthesise({"-r", "16000", "-b", "16"}, {"synth", "2", "pinknoise"});

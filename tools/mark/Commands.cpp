@@ -47,9 +47,12 @@ Host readHost(const std::filesystem::path& input) {
 }
 
 /// Shares the mark among the channels by how loud each is, so that it hides in each of them as well as in their mix.
+/// The mark was kept within full scale in the mix; a loud channel takes more than its share, so each channel's part
+/// is turned down at once wherever it would pass the ceiling, and back up within some 20 ms.
 class Panner {
 public:
-    Panner(int rate, int channels) : _settling(1 / (1 + 0.02f * static_cast<float>(rate))), _levels(channels) {}
+    Panner(int rate, int channels)
+        : _settling(1 / (1 + 0.02f * static_cast<float>(rate))), _levels(channels), _gains(channels, 1.0f) {}
 
     void add(float mark, std::span<float> instant) {
         for (std::size_t channel = 0; channel < instant.size(); ++channel) {
@@ -57,16 +60,22 @@ public:
         }
         const float mean = std::reduce(_levels.begin(), _levels.end()) / static_cast<float>(_levels.size());
         for (std::size_t channel = 0; channel < instant.size(); ++channel) {
-            instant[channel] += mark * _levels[channel] / mean;
+            const float part = mark * _levels[channel] / mean;
+            const float room = std::max(CEILING - std::abs(instant[channel]), 0.0f);
+            float& gain = _gains[channel];
+            gain = std::min(gain + _settling * (1 - gain), std::abs(part) > room ? room / std::abs(part) : 1.0f);
+            instant[channel] += part * gain;
         }
     }
 
 private:
     static constexpr float SILENCE = 1e-12f;
+    static constexpr float CEILING = 0.98f;
 
     /// Levels follow the sound within about 20 ms.
     float _settling;
     std::vector<float> _levels;
+    std::vector<float> _gains;
 };
 
 /// The app's detector, hearing a file's sound in place of a microphone.

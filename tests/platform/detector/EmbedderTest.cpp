@@ -20,7 +20,7 @@ Sound atMarkRate(const Sound& sound) {
 }
 
 float peak(std::span<const float> sound) {
-    return std::ranges::max(sound, {}, [](float sample) { return std::abs(sample); });
+    return std::abs(std::ranges::max(sound, {}, [](float sample) { return std::abs(sample); }));
 }
 
 /// Harmonics of `hertz` at amplitudes of `amplitude` / n.
@@ -46,8 +46,13 @@ TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
         const Sound burst = noise(0.3, 1, dice);
         std::ranges::copy(burst, bursts.begin() + static_cast<std::ptrdiff_t>(samplesIn(start)));
     }
+    Sound whistle = harmonics(1200, 1, 0.1, 6);
+    addAt(whistle, noise(6, 1, dice), power(whistle), -50);
     const std::pair<const char*, Sound> hosts[] = {
         {"pure tone", harmonics(1000, 1, 0.1, 6)},
+        {"whistle over faint hiss", whistle},
+        {"hiss", noise(6, 1, dice)},
+        {"rumble", noise(6, 0.01, dice)},
         {"loud low tone", harmonics(300, 1, 0.7, 6)},
         {"tone and pause", tonePause},
         {"harmonic tone", harmonics(440, 12, 0.1, 6)},
@@ -59,7 +64,7 @@ TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
         std::ranges::transform(mark, host, mark.begin(), std::minus());
         const Audibility heard = audibility(host, mark);
         EXPECT_LE(heard.p99, 0) << name;
-        // A tone that starts or stops at full level leaves its first or last frame half a decibel over, no more.
+        // A tone that starts or stops at full level leaves its first or last frame a little over, no more.
         EXPECT_LE(heard.worst, 1) << name;
         EXPECT_EQ(heard.quietFramesOver, 0) << name;
         EXPECT_GT(decibels(power(mark) / power(host)), -40) << name << " leaves room for a mark";
