@@ -118,7 +118,7 @@ void printAudibility(const AudibilityOptions& options, unsigned seed) {
         fmt::print("{}", line.get());
     }
     fmt::print(
-        "                     ---- the mark, episode {:<4}, {:+3.0f} dB ------  ---- 128 kbit/s MP3 coding noise ---\n"
+        "                     ------ the mark, episode {:4}, {:+3.0f} dB -----  ---- 128 kbit/s MP3 coding noise ---\n"
         "host                 active  over, %  P99, dB  mean, dB  quiet  over, %  P99, dB  mean, dB  quiet   mark by "
         "band, %\n",
         episode, options.strength);
