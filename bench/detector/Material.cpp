@@ -460,13 +460,22 @@ Sound speech(double seconds, Dice& dice) {
     return sound;
 }
 
-Sound throughCodec(const Sound& sound) {
+namespace {
+
+/// `sound` coded at 128 kbit/s by ffmpeg's `codec` into a file ending in `extension`, and decoded.
+Sound roundTrip(const Sound& sound, const char* extension, const char* codec) {
     const ScratchFile raw("raw");
-    const ScratchFile coded("m4a");
+    const ScratchFile coded(extension);
     writeRaw(raw.path(), sound);
-    run(fmt::format("ffmpeg -v error -nostdin -y -f f32le -ar {} -i '{}' -ac 2 -c:a aac -b:a 128k '{}'", RATE,
-                    raw.path(), coded.path()));
-    Sound decoded = platform::readMonoSound(coded.path(), RATE);
+    run(fmt::format("ffmpeg -v error -nostdin -y -f f32le -ar {} -i '{}' -ac 2 -c:a {} -b:a 128k '{}'", RATE,
+                    raw.path(), codec, coded.path()));
+    return platform::readMonoSound(coded.path(), RATE);
+}
+
+}  // namespace
+
+Sound throughCodec(const Sound& sound) {
+    Sound decoded = roundTrip(sound, "m4a", "aac");
     decoded.resize(sound.size());
     return decoded;
 }
@@ -500,12 +509,7 @@ std::ptrdiff_t delayOf(const Sound& early, const Sound& late, int reach) {
 }  // namespace
 
 Sound throughMp3(const Sound& sound) {
-    const ScratchFile raw("raw");
-    const ScratchFile coded("mp3");
-    writeRaw(raw.path(), sound);
-    run(fmt::format("ffmpeg -v error -nostdin -y -f f32le -ar {} -i '{}' -ac 2 -c:a libmp3lame -b:a 128k '{}'", RATE,
-                    raw.path(), coded.path()));
-    const Sound decoded = platform::readMonoSound(coded.path(), RATE);
+    const Sound decoded = roundTrip(sound, "mp3", "libmp3lame");
     const std::ptrdiff_t delay = delayOf(sound, decoded, 4096);
     Sound aligned(sound.size());
     for (std::ptrdiff_t i = 0; i < std::ssize(aligned); ++i) {
