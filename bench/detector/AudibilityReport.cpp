@@ -34,20 +34,6 @@ std::string whereOver(const Audibility& result) {
     return fmt::format("{:3.0f} {:3.0f} {:3.0f}", 100 * shares[0], 100 * shares[1], 100 * shares[2]);
 }
 
-/// White noise with every bin outside [low, high) Hz removed.
-Sound whiteBetween(double low, double high, std::size_t length, Dice& dice) {
-    Sound white = noise(static_cast<double>(length + length % 2) / RATE, 1, dice);
-    platform::mark::RealFft fft(static_cast<int>(white.size()));
-    platform::mark::Spectrum bins = fft.forward(white);
-    for (std::size_t bin = 0; bin < bins.size(); ++bin) {
-        const double hertz = static_cast<double>(bin) * RATE / static_cast<double>(white.size());
-        bins[bin] *= hertz >= low && hertz < high ? 1.0f : 0.0f;
-    }
-    white = fft.inverse(bins);
-    white.resize(length);
-    return white;
-}
-
 std::string cells(const Audibility& result) {
     return fmt::format("{:7.1f} {:8.1f} {:9.1f}", 100 * result.overShare, result.p99, result.powerMean);
 }
@@ -55,7 +41,7 @@ std::string cells(const Audibility& result) {
 /// White noise `db` under the host's power, over the whole band or only the mark's, as the model judges it.
 std::string check(const Host& host, double db, bool markBand, Dice dice) {
     const Sound white = markBand
-                            ? whiteBetween(platform::mark::LOW_HZ, platform::mark::HIGH_HZ, host.sound.size(), dice)
+                            ? noiseBetween(platform::mark::LOW_HZ, platform::mark::HIGH_HZ, host.sound.size(), dice)
                             : noise(static_cast<double>(host.sound.size()) / RATE, 1, dice);
     Sound scaled(white.size());
     addAt(scaled, white, power(host.sound), db);
@@ -68,7 +54,7 @@ std::string check(const Host& host, double db, bool markBand, Dice dice) {
 }
 
 std::string row(const Host& host, int episode, double strength) {
-    const Sound mark = minus(marked(host.sound, episode, strength), host.sound);
+    const Sound mark = markOf(host.sound, episode, strength);
     const Sound coding = minus(throughMp3(host.sound), host.sound);
     const std::array<std::span<const float>, 2> noises = {mark, coding};
     const std::vector<Audibility> results = audibility(host.sound, noises);

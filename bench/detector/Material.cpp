@@ -61,10 +61,6 @@ private:
     std::string _path;
 };
 
-double secondsOf(const Sound& sound) {
-    return static_cast<double>(sound.size()) / RATE;
-}
-
 void run(const std::string& command) {
     if (std::system(command.c_str()) != 0) {
         throw std::runtime_error("this failed: " + command);

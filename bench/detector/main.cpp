@@ -70,10 +70,6 @@ double threadSeconds() {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
-double secondsOf(const Sound& sound) {
-    return static_cast<double>(sound.size()) / RATE;
-}
-
 struct Cost {
     double cpu = 0;
     double heard = 0;
@@ -228,15 +224,6 @@ Tally measureChannel(const Sound& sent, int episode, Channel channel, const Soun
     return tally;
 }
 
-/// The mark of `episode` for `programme`, `strengthDb` stronger than shipped, at the programme's rate.
-Sound markFor(const Sound& programme, int episode, double strengthDb) {
-    using platform::resample;
-    Sound sound =
-        resample(mark::makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb), mark::RATE, RATE);
-    sound.resize(programme.size());
-    return sound;
-}
-
 Sound plus(Sound sound, const Sound& other) {
     std::ranges::transform(sound, other, sound.begin(), std::plus());
     return sound;
@@ -324,6 +311,10 @@ HostSet hostSet(const Options& options) {
     return options.tune ? HostSet::DEVELOPMENT : HostSet::HELD_OUT;
 }
 
+unsigned seedOf(const Options& options) {
+    return options.seed.value_or(options.tune ? TUNING_SEED : HELD_OUT_SEED);
+}
+
 std::vector<Programme> makeProgrammes(const Options& options, Dice& dice) {
     std::vector<Programme> programmes;
     for (const std::string& path : options.recordings) {
@@ -353,7 +344,7 @@ void measureTradeOff(const Sent& slowest, const Sound& talkers, const Options& o
     std::vector<Audibility> heard(options.strengths.size());
     for (std::size_t i = 0; i < options.strengths.size(); ++i) {
         tasks.emplace_back([&, i] {
-            const Sound added = markFor(programme.sound, slowest.episode, options.strengths[i]);
+            const Sound added = markOf(programme.sound, slowest.episode, options.strengths[i]);
             heard[i] = audibility(programme.sound, added);
             sents[i] = plus(programme.sound, added);
         });
@@ -385,7 +376,7 @@ void measureTradeOff(const Sent& slowest, const Sound& talkers, const Options& o
 }
 
 void measure(const Options& options) {
-    Dice dice(options.seed.value_or(options.tune ? TUNING_SEED : HELD_OUT_SEED));
+    Dice dice(seedOf(options));
     const std::vector<Programme> programmes = makeProgrammes(options, dice);
     const Sound talkers = makeTalkers(options, dice);
 
@@ -396,7 +387,7 @@ void measure(const Options& options) {
         sent.programme = &programme;
         sent.episode = static_cast<int>(between(dice, mark::FIRST_EPISODE, mark::LAST_EPISODE + 1));
         tasks.emplace_back([&sent, &options] {
-            const Sound added = markFor(sent.programme->sound, sent.episode, options.strength);
+            const Sound added = markOf(sent.programme->sound, sent.episode, options.strength);
             sent.heard = audibility(sent.programme->sound, added);
             sent.clean = plus(sent.programme->sound, added);
             sent.levels = measureMark(sent.programme->sound, sent.clean);
@@ -423,7 +414,7 @@ void measure(const Options& options) {
         "seed {}\n"
         "                lock, s       seek, s  by frames  longest  old read     worst       wrong  in sync,\n"
         "          median  95 % worst      95 %       95 %   gap, s  until, s error, ms    readings  % of core\n",
-        options.joins, nameOf(hostSet(options)), options.seed.value_or(options.tune ? TUNING_SEED : HELD_OUT_SEED));
+        options.joins, nameOf(hostSet(options)), seedOf(options));
     const Sent* slowest = nullptr;
     const auto talkersLock = [](const Sent& sent) {
         return quantile(sent.tallies[static_cast<int>(Channel::TALKERS)].locks, 0.95);
@@ -479,7 +470,7 @@ int main(int argc, char** argv) {
     audibility.strength = options.strength;
     try {
         if (!audibility.skip) {
-            sim::printAudibility(audibility, options.seed.value_or(options.tune ? TUNING_SEED : HELD_OUT_SEED));
+            sim::printAudibility(audibility, seedOf(options));
         }
         if (!audibility.only) {
             measure(options);

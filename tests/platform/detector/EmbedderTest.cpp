@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numbers>
 
 #include "platform/detector/signal/Embedder.h"
 #include "platform/detector/signal/Mark.h"
@@ -21,17 +20,6 @@ Sound atMarkRate(const Sound& sound) {
 
 float peak(std::span<const float> sound) {
     return std::abs(std::ranges::max(sound, {}, [](float sample) { return std::abs(sample); }));
-}
-
-/// Harmonics of `hertz` at amplitudes of `amplitude` / n.
-Sound harmonics(double hertz, int count, double amplitude, double seconds) {
-    Sound sound(samplesIn(seconds));
-    for (int n = 1; n <= count; ++n) {
-        for (std::size_t i = 0; i < sound.size(); ++i) {
-            sound[i] += static_cast<float>(amplitude / n * std::sin(2 * std::numbers::pi * n * hertz * i / RATE));
-        }
-    }
-    return sound;
 }
 
 // A pure tone masks little beyond itself, and most of that above it; a pause masks nothing; before an onset out of
@@ -60,8 +48,7 @@ TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
         {"music", music(6, dice)},
     };
     for (const auto& [name, host] : hosts) {
-        Sound mark = marked(host, 56);
-        std::ranges::transform(mark, host, mark.begin(), std::minus());
+        const Sound mark = markOf(host, 56);
         const Audibility heard = audibility(host, mark);
         EXPECT_LE(heard.p99, 0) << name;
         // A tone that starts or stops at full level leaves its first or last frame a little over, no more.

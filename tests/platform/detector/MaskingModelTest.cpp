@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numbers>
 
-#include "platform/detector/signal/Fft.h"
 #include "support/sound/Signals.h"
 
 namespace {
@@ -14,34 +12,13 @@ using namespace sim;
 
 constexpr double SECONDS = 2;
 
-Sound sine(double hertz, double amplitude, double seconds = SECONDS) {
-    Sound sound(samplesIn(seconds));
-    for (std::size_t i = 0; i < sound.size(); ++i) {
-        sound[i] = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hertz * i / RATE));
-    }
-    return sound;
+Sound sine(double hertz, double amplitude) {
+    return harmonics(hertz, 1, amplitude, SECONDS);
 }
 
 /// A steady note of 1 kHz with harmonics up to 5 kHz, falling as 1/n, so that its valleys are some 2 Bark wide.
 Sound harmonicTone() {
-    Sound sound(samplesIn(SECONDS));
-    for (int n = 1; n <= 5; ++n) {
-        const Sound partial = sine(1000 * n, 1.0 / n);
-        std::ranges::transform(sound, partial, sound.begin(), std::plus());
-    }
-    return sound;
-}
-
-/// White noise with every bin outside [low, high) Hz removed.
-Sound bandNoise(double low, double high, Dice& dice) {
-    const Sound white = noise(SECONDS, 1, dice);
-    platform::mark::RealFft fft(static_cast<int>(white.size()));
-    platform::mark::Spectrum bins = fft.forward(white);
-    for (std::size_t bin = 0; bin < bins.size(); ++bin) {
-        const double hertz = static_cast<double>(bin) / SECONDS;
-        bins[bin] *= hertz >= low && hertz < high ? 1.0f : 0.0f;
-    }
-    return fft.inverse(bins);
+    return harmonics(1000, 5, 1, SECONDS);
 }
 
 /// `sound` scaled to `dbfs`, or to `db` against `reference`.
@@ -113,7 +90,8 @@ TEST_P(MaskingModelCaseTest, TellsAudibleNoiseFromMasked) {
                        : c.host == Case::SINE ? at(sine(1000, 1), -24)
                        : c.host == Case::TONE ? at(harmonicTone(), -24)
                                               : Sound(samplesIn(SECONDS));
-    const Sound added = at(bandNoise(c.low, c.high, dice), c.noiseDb, c.host == Case::SILENCE ? 1 : power(host));
+    const Sound added =
+        at(noiseBetween(c.low, c.high, samplesIn(SECONDS), dice), c.noiseDb, c.host == Case::SILENCE ? 1 : power(host));
     const Audibility result = audibility(host, added);
     if (c.host == Case::SILENCE) {
         EXPECT_EQ(result.activeFrames, 0);

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/detector/signal/Embedder.h"
+#include "platform/detector/signal/Fft.h"
 #include "platform/detector/signal/Mark.h"
 #include "platform/media/Resampler.h"
 
@@ -79,6 +80,10 @@ std::size_t samplesIn(double seconds) {
     return std::llround(seconds * RATE);
 }
 
+double secondsOf(const Sound& sound) {
+    return static_cast<double>(sound.size()) / RATE;
+}
+
 double power(std::span<const float> sound) {
     return std::inner_product(sound.begin(), sound.end(), sound.begin(), 0.0) / static_cast<double>(sound.size());
 }
@@ -113,6 +118,29 @@ Sound noise(double seconds, double brightness, Dice& dice) {
     return sound;
 }
 
+Sound noiseBetween(double low, double high, std::size_t length, Dice& dice) {
+    Sound white = noise(static_cast<double>(length + length % 2) / RATE, 1, dice);
+    platform::mark::RealFft fft(static_cast<int>(white.size()));
+    platform::mark::Spectrum bins = fft.forward(white);
+    for (std::size_t bin = 0; bin < bins.size(); ++bin) {
+        const double hertz = static_cast<double>(bin) * RATE / static_cast<double>(white.size());
+        bins[bin] *= hertz >= low && hertz < high ? 1.0f : 0.0f;
+    }
+    white = fft.inverse(bins);
+    white.resize(length);
+    return white;
+}
+
+Sound harmonics(double hertz, int count, double amplitude, double seconds) {
+    Sound sound(samplesIn(seconds));
+    for (int n = 1; n <= count; ++n) {
+        for (std::size_t i = 0; i < sound.size(); ++i) {
+            sound[i] += static_cast<float>(amplitude / n * std::sin(2 * std::numbers::pi * n * hertz * i / RATE));
+        }
+    }
+    return sound;
+}
+
 Sound music(double seconds, Dice& dice) {
     Sound sound;
     while (sound.size() < samplesIn(seconds)) {
@@ -122,11 +150,16 @@ Sound music(double seconds, Dice& dice) {
     return sound;
 }
 
-Sound marked(const Sound& programme, int episode, double strengthDb) {
+Sound markOf(const Sound& programme, int episode, double strengthDb) {
     using namespace platform;
     Sound sound =
         resample(mark::makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb), mark::RATE, RATE);
     sound.resize(programme.size());
+    return sound;
+}
+
+Sound marked(const Sound& programme, int episode, double strengthDb) {
+    Sound sound = markOf(programme, episode, strengthDb);
     std::ranges::transform(sound, programme, sound.begin(), std::plus());
     return sound;
 }

@@ -17,6 +17,7 @@ constexpr int RATE = platform::mark::INPUT_RATE;
 
 double between(Dice& dice, double low, double high);
 std::size_t samplesIn(double seconds);
+double secondsOf(const Sound& sound);
 double power(std::span<const float> sound);
 double decibels(double powerRatio);
 
@@ -27,10 +28,16 @@ void addAt(Sound& sound, const Sound& other, double reference, double level);
 
 /// Steady noise, between white (`brightness` 1) and a rumble (near 0).
 Sound noise(double seconds, double brightness, Dice& dice);
+/// `length` samples of white noise with every bin outside [low, high) Hz removed.
+Sound noiseBetween(double low, double high, std::size_t length, Dice& dice);
+/// Harmonics 1 to `count` of `hertz`, harmonic n at the amplitude `amplitude` / n.
+Sound harmonics(double hertz, int count, double amplitude, double seconds);
 /// Tunes, chords and a bass line, on instruments that change every few bars, with and without drums.
 Sound music(double seconds, Dice& dice);
 
-/// The programme with the episode's mark in it, `strengthDb` stronger than shipped.
+/// The episode's mark for the programme, `strengthDb` stronger than shipped: what `marked` adds to it.
+Sound markOf(const Sound& programme, int episode, double strengthDb = 0);
+/// The programme with the episode's mark in it.
 Sound marked(const Sound& programme, int episode, double strengthDb = 0);
 
 }  // namespace sim
