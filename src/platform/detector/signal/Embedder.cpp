@@ -130,17 +130,9 @@ public:
     /// For each line of the mark's band, the power that may be spent there in `frame`.
     void allowance(std::ptrdiff_t frame, std::span<float> lines) const {
         const float* limits = &_limits[frame * _bands.size()];
-        std::vector<float> outline(MASKING_LINES);
-        for (std::size_t b = 0; b < _bands.size(); ++b) {
-            std::fill(outline.begin() + _bands[b].first, outline.begin() + _bands[b].end,
-                      limits[b] / static_cast<float>(_bands[b].sharing));
-        }
-        for (int line = 1; line < MASKING_LINES; ++line) {
-            outline[line] = std::min(outline[line], outline[line - 1] * RAMP);
-        }
-        for (int line = MASKING_LINES - 1; line-- > 0;) {
-            outline[line] = std::min(outline[line], outline[line + 1] * RAMP);
-        }
+        const std::vector<float> outline =
+            ramped([&](std::size_t b) { return limits[b] / static_cast<float>(_bands[b].sharing); },
+                   [](float own, float next) { return std::min(own, next * RAMP); });
         for (int line = FIRST_LINE; line < END_LINE; ++line) {
             lines[line - FIRST_LINE] = std::min(lines[line - FIRST_LINE], outline[line]);
         }
@@ -160,20 +152,29 @@ public:
     /// For each line of the mark's band, how far the bands near it stand over, less by RAMP for each line that lies
     /// between.
     void excessByLine(std::span<const float> ratios, std::span<float> lines) const {
-        std::vector<float> outline(MASKING_LINES);
-        for (std::size_t b = 0; b < _bands.size(); ++b) {
-            std::fill(outline.begin() + _bands[b].first, outline.begin() + _bands[b].end, ratios[b]);
-        }
-        for (int line = 1; line < MASKING_LINES; ++line) {
-            outline[line] = std::max(outline[line], outline[line - 1] / RAMP);
-        }
-        for (int line = MASKING_LINES - 1; line-- > 0;) {
-            outline[line] = std::max(outline[line], outline[line + 1] / RAMP);
-        }
+        const std::vector<float> outline = ramped([&](std::size_t b) { return ratios[b]; },
+                                                  [](float own, float next) { return std::max(own, next / RAMP); });
         std::copy(outline.begin() + FIRST_LINE, outline.begin() + END_LINE, lines.begin());
     }
 
 private:
+    /// Each band's `value` on every line of the band, then each line brought to `bound(itself, a neighbour)` from
+    /// the bottom up and from the top down, so that no step from line to line is steeper than the bound allows.
+    template <typename Value, typename Bound>
+    std::vector<float> ramped(const Value& value, const Bound& bound) const {
+        std::vector<float> outline(MASKING_LINES);
+        for (std::size_t b = 0; b < _bands.size(); ++b) {
+            std::fill(outline.begin() + _bands[b].first, outline.begin() + _bands[b].end, value(b));
+        }
+        for (int line = 1; line < MASKING_LINES; ++line) {
+            outline[line] = bound(outline[line], outline[line - 1]);
+        }
+        for (int line = MASKING_LINES - 1; line-- > 0;) {
+            outline[line] = bound(outline[line], outline[line + 1]);
+        }
+        return outline;
+    }
+
     Masking _masking;
     std::vector<Band> _bands;
     std::ptrdiff_t _frames;
