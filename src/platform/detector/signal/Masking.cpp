@@ -22,10 +22,6 @@ constexpr float QUIET_OFFSET_DB = -12;
 constexpr float SPREAD_BELOW = -3;
 constexpr float SPREAD_ABOVE = 8;
 
-float barkAt(double hertz) {
-    return static_cast<float>(13 * std::atan(0.00076 * hertz) + 3.5 * std::atan(std::pow(hertz / 7500, 2)));
-}
-
 float quietAt(double hertz) {
     const double khz = std::max(hertz, 20.0) / 1000;
     return static_cast<float>(3.64 * std::pow(khz, -0.8) - 6.5 * std::exp(-0.6 * std::pow(khz - 3.3, 2)) +
@@ -65,6 +61,10 @@ int tonalReach(int line) {
 
 }  // namespace
 
+double barkAt(double hertz) {
+    return 13 * std::atan(0.00076 * hertz) + 3.5 * std::atan(std::pow(hertz / 7500, 2));
+}
+
 Masking::Masking() : _fft(MASKING_WINDOW), _window(MASKING_WINDOW), _bark(MASKING_LINES), _quiet(MASKING_LINES) {
     for (int i = 0; i < MASKING_WINDOW; ++i) {
         _window[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / MASKING_WINDOW));
@@ -72,7 +72,7 @@ Masking::Masking() : _fft(MASKING_WINDOW), _window(MASKING_WINDOW), _bark(MASKIN
     _unit = std::pow(MASKING_WINDOW / 4.0f, 2.0f) / powerOf(FULL_SCALE_DB);
     for (int line = 0; line < MASKING_LINES; ++line) {
         const double hertz = static_cast<double>(line) * RATE / MASKING_WINDOW;
-        _bark[line] = barkAt(hertz);
+        _bark[line] = static_cast<float>(barkAt(hertz));
         _quiet[line] = quietAt(hertz);
     }
     for (const int hertz : CRITICAL_EDGES_HZ) {

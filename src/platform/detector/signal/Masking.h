@@ -14,8 +14,11 @@ constexpr int MASKING_WINDOW = 256;
 constexpr int MASKING_LINES = MASKING_WINDOW / 2 + 1;
 
 /// Where the critical bands meet, up to half of RATE.
-constexpr std::array CRITICAL_EDGES_HZ = {0,    100,  200,  300,  400,  510,  630,  770,  920,  1080, 1270,
-                                          1480, 1720, 2000, 2320, 2700, 3150, 3700, 4400, 5300, 6000};
+inline constexpr std::array CRITICAL_EDGES_HZ = {0,    100,  200,  300,  400,  510,  630,  770,  920,  1080, 1270,
+                                                 1480, 1720, 2000, 2320, 2700, 3150, 3700, 4400, 5300, 6000};
+
+/// The critical-band rate at `hertz`, in Bark.
+double barkAt(double hertz);
 
 /// How much noise a sound hides, by psychoacoustic model 1 of ISO 11172-3: tonal and noise-like maskers found in
 /// the spectrum, each spreading its masking over the critical bands around it, over the threshold in quiet. Powers

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/detector/signal/Mark.h"
+#include "platform/detector/signal/Masking.h"
 
 namespace platform::mark {
 
@@ -49,9 +50,8 @@ float criticalWidth(double hertz) {
 constexpr float NO_POWER = 1e-10f;
 constexpr float MAX_SAMPLE = 8;
 
-double barkAt(int bin) {
-    const double hertz = static_cast<double>(bin) * INPUT_RATE / WINDOW;
-    return 13 * std::atan(0.00076 * hertz) + 3.5 * std::atan(std::pow(hertz / 7500, 2));
+double barkOf(int bin) {
+    return barkAt(static_cast<double>(bin) * INPUT_RATE / WINDOW);
 }
 
 /// The spread of masking, as a power, from a masker to a sound `bark` higher: steep below it, shallow above.
@@ -68,6 +68,8 @@ struct Groups {
         /// Over which bins its tonality is judged.
         int flatFirst;
         int flatEnd;
+        /// Its critical-band rate, in Bark.
+        double middle;
         float toneIndex;
     };
     std::vector<Group> groups;
@@ -79,29 +81,26 @@ struct Groups {
     Groups() {
         for (int first = FIRST_MASKER_BIN; first < END_MASKER_BIN;) {
             int end = first + 1;
-            while (end < END_MASKER_BIN && barkAt(end) - barkAt(first) < GROUP_BARK) {
+            while (end < END_MASKER_BIN && barkOf(end) - barkOf(first) < GROUP_BARK) {
                 ++end;
             }
-            const double middle = barkAt(first) / 2 + barkAt(end - 1) / 2;
+            const double middle = barkOf(first) / 2 + barkOf(end - 1) / 2;
             int flatFirst = std::max(first - TONALITY_REACH_BINS, FIRST_MASKER_BIN);
-            while (flatFirst > FIRST_MASKER_BIN && middle - barkAt(flatFirst - 1) < TONALITY_REACH_BARK) {
+            while (flatFirst > FIRST_MASKER_BIN && middle - barkOf(flatFirst - 1) < TONALITY_REACH_BARK) {
                 --flatFirst;
             }
             int flatEnd = std::min(end + TONALITY_REACH_BINS, END_MASKER_BIN);
-            while (flatEnd < END_MASKER_BIN && barkAt(flatEnd) - middle < TONALITY_REACH_BARK) {
+            while (flatEnd < END_MASKER_BIN && barkOf(flatEnd) - middle < TONALITY_REACH_BARK) {
                 ++flatEnd;
             }
-            groups.push_back({first, end, flatFirst, flatEnd, static_cast<float>(TONE_INDEX_DB + middle)});
+            groups.push_back({first, end, flatFirst, flatEnd, middle, static_cast<float>(TONE_INDEX_DB + middle)});
             first = end;
         }
         const std::size_t size = groups.size();
         spread.resize(size * size);
         for (std::size_t to = 0; to < size; ++to) {
             for (std::size_t from = 0; from < size; ++from) {
-                const auto middle = [](const Group& group) {
-                    return (barkAt(group.first) + barkAt(group.end - 1)) / 2;
-                };
-                spread[to * size + from] = spreading(middle(groups[to]) - middle(groups[from]));
+                spread[to * size + from] = spreading(groups[to].middle - groups[from].middle);
             }
         }
         for (int bin = FIRST_BIN; bin < FIRST_BIN + BINS; ++bin) {
