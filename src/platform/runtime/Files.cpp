@@ -56,6 +56,13 @@ bool isWithin(const fs::path& path, const fs::path& folder) {
     return std::ranges::mismatch(folder, path).in1 == folder.end();
 }
 
+/// A file, a link or a folder with all that it holds, and never what a link points to. A missing one is no error.
+std::error_code removeWhole(const fs::path& path) {
+    std::error_code error;
+    fs::remove_all(named(path), error);
+    return error;
+}
+
 class LeadsOut : public std::error_category {
 public:
     const char* name() const noexcept override { return "files"; }
@@ -137,12 +144,7 @@ std::error_code leadsOut() {
 }
 
 std::error_code removeAll(const fs::path& path, const fs::path& folder) {
-    if (!staysInside(path, folder)) {
-        return leadsOut();
-    }
-    std::error_code error;
-    fs::remove_all(named(path), error);
-    return error;
+    return staysInside(path, folder) ? removeWhole(path) : leadsOut();
 }
 
 std::vector<fs::path> listFolder(const fs::path& folder) {
@@ -202,12 +204,7 @@ void Files::writeAsync(const fs::path& file, std::string contents, Completion do
 
 std::error_code Files::remove(const fs::path& path) {
     flush();
-    if (refuses(path)) {
-        return leadsOut();
-    }
-    std::error_code error;
-    fs::remove_all(named(path), error);
-    return error;
+    return refuses(path) ? leadsOut() : removeWhole(path);
 }
 
 std::optional<fs::path> Files::moveAside(const fs::path& file) {
