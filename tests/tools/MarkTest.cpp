@@ -105,7 +105,10 @@ TEST_F(MarkTest, KeepsALoudChannelWithinFullScale) {
 TEST_F(MarkTest, MarksAStreamInMemoryThatDoesNotGrowWithIt) {
     const auto peakOf = [&](const std::string& seconds) {
         synthesise({"-r", "48000", "-c", "2", "-b", "16"}, {"synth", seconds, "pinknoise", "pinknoise", "vol", "0.5"});
-        test::Process process({test::builtProgram("quagmarsh-mark"), "embed", "--episode", "56", input, output});
+        // The address sanitizer would hold on to what is freed, as if it were still in use.
+        const char* sanitizing = std::getenv("ASAN_OPTIONS");
+        test::Process process({"env", fmt::format("ASAN_OPTIONS={}:quarantine_size_mb=0", sanitizing ? sanitizing : ""),
+                               test::builtProgram("quagmarsh-mark"), "embed", "--episode", "56", input, output});
         EXPECT_EQ(process.wait(), 0) << process.errors();
         return process.peakBytes();
     };
