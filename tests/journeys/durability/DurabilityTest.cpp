@@ -280,6 +280,19 @@ TEST_F(DurabilityTest, ACompletion) {
     disturbEveryOperation({playAndSkipToTheResults, finish, check});
 }
 
+TEST_F(DurabilityTest, DamagedProgressThatCannotBeSetAsideIsNotWrittenOver) {
+    putFile(_game.progressFile(EPISODE), "[damaged");
+    const FileOperations noRoomAside(_game.documents(), [](const std::string& operation) {
+        return !operation.starts_with("rename " + PROGRESS.substr(0, PROGRESS.size() - 5) + ".unreadable-");
+    });
+    _game.join(EPISODE);
+    _game.answer(1, "c");
+    _game.reach("playeranswer", 1);
+    platform::Files::inst().flush();
+    EXPECT_EQ(platform::readFile(_game.progressFile(EPISODE)), "[damaged");
+    EXPECT_GT(_game.count("UNABLE TO SAVE EPISODE"), 0);
+}
+
 TEST_F(DurabilityTest, AnUpdate) {
     const std::string content[] = {"episodes/ep56/events.xml", "episodes/ep57/events.xml", "global/notes.txt"};
     publishUpdate({{content[0], "<events/>"}, {content[1], "<events/>"}}, {{content[2], "new"}});
