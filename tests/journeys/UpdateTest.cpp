@@ -297,7 +297,13 @@ fs::path otherFileSystem() {
 }
 
 /// From the first launch, with one of the app's folders linked to a folder elsewhere.
-class LinkedFolderTest : public ContentJourney, public testing::WithParamInterface<const char*> {
+struct Linked {
+    const char* folder;
+    /// An installation lays the content anew.
+    bool isContent;
+};
+
+class LinkedFolderTest : public ContentJourney, public testing::WithParamInterface<Linked> {
 protected:
     LinkedFolderTest() {
         putFile(_outside / "kept", "mine");
@@ -316,7 +322,7 @@ protected:
 
     /// An installation replaces a linked tree of content by a real one, and leaves what it led to.
     void expectLinkedUnlessInstalled() {
-        EXPECT_EQ(fs::is_symlink(_linked), std::string_view(GetParam()) != "QuagmarshAssets/episodes");
+        EXPECT_EQ(fs::is_symlink(_linked), !GetParam().isContent);
         EXPECT_EQ(platform::readFile(_outside / "kept"), "mine");
     }
 
@@ -328,7 +334,7 @@ protected:
         }
     }
 
-    const fs::path _linked = _journey.documents() / GetParam();
+    const fs::path _linked = _journey.documents() / GetParam().folder;
     const TempFolder _outside{otherFileSystem()};
 };
 
@@ -362,8 +368,10 @@ TEST_P(LinkedFolderTest, IsFollowedAndWhatItLeadsToOutlivesAReinstallation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, LinkedFolderTest,
-                         testing::Values("QuagmarshAssets", "QuagmarshAssets/data", "QuagmarshAssets/episodes",
-                                         "stores"));
+                         testing::Values(Linked{"QuagmarshAssets", false}, Linked{"QuagmarshAssets/data", false},
+                                         Linked{"QuagmarshAssets/episodes", true},
+                                         Linked{"QuagmarshAssets/global", true}, Linked{"stores", false}),
+                         [](const auto& linked) { return fs::path(linked.param.folder).filename().string(); });
 
 }  // namespace
 }  // namespace test

@@ -136,7 +136,7 @@ std::optional<Journal> readJournal(const fs::path& staging, const StagedFiles::R
     }
     const std::vector<std::string> fields = split(*text, '\0');
     // A journal that ends in its end field splits into one more, empty.
-    if (fields.size() < 3 || fields.back() != "" || fields[fields.size() - 2] != END ||
+    if (fields.size() < 3 || !fields.back().empty() || fields[fields.size() - 2] != END ||
         (fields.front() != FORWARD && fields.front() != BACK)) {
         damaged("it is cut short or is no journal");
     }
