@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "Codecs.h"
 #include "Workers.h"
 #include "platform/detector/signal/Mark.h"
 #include "support/sound/MaskingModel.h"

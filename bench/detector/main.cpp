@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "AudibilityReport.h"
+#include "Codecs.h"
 #include "Material.h"
+#include "Recordings.h"
 #include "Workers.h"
 #include "platform/detector/signal/Embedder.h"
 #include "platform/detector/signal/Receiver.h"
