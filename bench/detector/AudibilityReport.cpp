@@ -5,7 +5,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <numeric>
 
 #include "Codecs.h"
 #include "Workers.h"
@@ -122,6 +127,91 @@ std::vector<Judged> judgeAll(const std::vector<Host>& hosts, int episode, const 
     return judged;
 }
 
+/// A sound as a WAV file of one channel at 48 kHz, 16 bits a sample.
+void writeWav(const std::filesystem::path& path, std::span<const float> sound) {
+    std::string bytes;
+    const auto number = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+        }
+    };
+    const auto dataSize = static_cast<std::uint32_t>(2 * sound.size());
+    bytes += "RIFF";
+    number(36 + dataSize, 4);
+    bytes += "WAVEfmt ";
+    number(16, 4);
+    number(1, 2);  // integer samples
+    number(1, 2);
+    number(RATE, 4);
+    number(2 * RATE, 4);
+    number(2, 2);
+    number(16, 2);
+    bytes += "data";
+    number(dataSize, 4);
+    for (const float sample : sound) {
+        const auto value = static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767));
+        number(static_cast<std::uint16_t>(value), 2);
+    }
+    std::ofstream out(path, std::ios::binary);
+    if (!out.write(bytes.data(), std::ssize(bytes)).flush()) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+/// The start, in seconds, of the stretch of `seconds` in which the most tenths of a second are active.
+double busiestStart(const Sound& sound, double seconds) {
+    const std::size_t tenth = samplesIn(0.1);
+    std::vector<int> active;
+    for (std::size_t start = 0; start + tenth <= sound.size(); start += tenth) {
+        active.push_back(decibels(power(std::span(sound).subspan(start, tenth))) >= ACTIVE_DBFS);
+    }
+    const auto window = static_cast<std::ptrdiff_t>(std::lround(seconds * 10));
+    double best = 0;
+    int most = -1;
+    for (std::ptrdiff_t first = 0; first + window <= std::ssize(active); first += 10) {
+        const int count = std::reduce(active.begin() + first, active.begin() + first + window);
+        if (count > most) {
+            most = count;
+            best = static_cast<double>(first) / 10;
+        }
+    }
+    return best;
+}
+
+/// The host's name as part of a file's name.
+std::string fileNameOf(const std::string& name) {
+    std::string plain;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+            plain += c;
+        } else if (!plain.empty() && plain.back() != '-') {
+            plain += '-';
+        }
+    }
+    return plain;
+}
+
+/// For each host, the original, the marked and the MP3 copy of its busiest stretch.
+void writeExcerpts(const std::vector<Judged>& judged, const std::filesystem::path& folder) {
+    constexpr double SECONDS = 30;
+    std::filesystem::create_directories(folder);
+    for (std::size_t h = 0; h < judged.size(); ++h) {
+        const Sound& host = judged[h].host->sound;
+        const double from = busiestStart(host, std::min(SECONDS, secondsOf(host)));
+        const Sound original = excerpt(host, from, SECONDS);
+        const auto withAdded = [&](const Sound& added) {
+            Sound sum = excerpt(added, from, SECONDS);
+            std::ranges::transform(sum, original, sum.begin(), std::plus());
+            return sum;
+        };
+        const std::string stem = fmt::format("{}-{}-", h + 1, fileNameOf(judged[h].host->name));
+        writeWav(folder / (stem + "original.wav"), original);
+        writeWav(folder / (stem + "marked.wav"), withAdded(judged[h].mark));
+        writeWav(folder / (stem + "mp3.wav"), withAdded(judged[h].coding));
+        fmt::print("{}: {:.0f} s from {:.0f} s\n", (folder / stem).string(), SECONDS, from);
+    }
+}
+
 }  // namespace
 
 void addAudibilityOptions(CLI::App& app, AudibilityOptions& options) {
@@ -130,6 +220,9 @@ void addAudibilityOptions(CLI::App& app, AudibilityOptions& options) {
     app.add_flag_callback(
         "--development", [&options] { options.set = HostSet::DEVELOPMENT; },
         "Measure audibility on the hosts that the mark is tuned on, not the held-out ones");
+    app.add_option("--excerpts", options.excerpts,
+                   "Also write 30 s of each host, as it is, marked and through a 128 kbit/s MP3, to this folder as "
+                   "WAV files, for grading by ear");
 }
 
 void printAudibility(const AudibilityOptions& options, unsigned seed) {
@@ -159,8 +252,12 @@ void printAudibility(const AudibilityOptions& options, unsigned seed) {
         "host                 active  over, % P99, dB mean, dB quarter quiet worst at  over, % P99, dB mean, dB "
         "quarter quiet worst at   mark by band, %\n",
         episode, options.strength);
-    for (const Judged& judged : judgeAll(hosts, episode, options)) {
-        fmt::print("{}", row(judged));
+    const std::vector<Judged> judged = judgeAll(hosts, episode, options);
+    for (const Judged& one : judged) {
+        fmt::print("{}", row(one));
+    }
+    if (!options.excerpts.empty()) {
+        writeExcerpts(judged, options.excerpts);
     }
 }
 
