@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +13,7 @@
 
 #include "Codecs.h"
 #include "Workers.h"
+#include "mark/WavBuilder.h"
 #include "platform/detector/signal/Mark.h"
 #include "support/sound/MaskingModel.h"
 
@@ -128,30 +128,10 @@ std::vector<Judged> judgeAll(const std::vector<Host>& hosts, int episode, const 
 }
 
 /// A sound as a WAV file of one channel at 48 kHz, 16 bits a sample.
-void writeWav(const std::filesystem::path& path, std::span<const float> sound) {
-    std::string bytes;
-    const auto number = [&](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) {
-            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
-        }
-    };
-    const auto dataSize = static_cast<std::uint32_t>(2 * sound.size());
-    bytes += "RIFF";
-    number(36 + dataSize, 4);
-    bytes += "WAVEfmt ";
-    number(16, 4);
-    number(1, 2);  // integer samples
-    number(1, 2);
-    number(RATE, 4);
-    number(2 * RATE, 4);
-    number(2, 2);
-    number(16, 2);
-    bytes += "data";
-    number(dataSize, 4);
-    for (const float sample : sound) {
-        const auto value = static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767));
-        number(static_cast<std::uint16_t>(value), 2);
-    }
+void writeWav(const std::filesystem::path& path, Sound sound) {
+    marktool::WavBuilder wav(RATE, 1, 16, sound.size());
+    wav.append(sound);
+    const std::string& bytes = wav.finish();
     std::ofstream out(path, std::ios::binary);
     if (!out.write(bytes.data(), std::ssize(bytes)).flush()) {
         throw std::runtime_error("cannot write " + path.string());
