@@ -177,10 +177,11 @@ void writeExcerpts(const std::vector<Judged>& judged, const std::filesystem::pat
     std::filesystem::create_directories(folder);
     for (std::size_t h = 0; h < judged.size(); ++h) {
         const Sound& host = judged[h].host->sound;
-        const double from = busiestStart(host, std::min(SECONDS, secondsOf(host)));
-        const Sound original = excerpt(host, from, SECONDS);
+        const double seconds = std::min(SECONDS, secondsOf(host));
+        const double from = busiestStart(host, seconds);
+        const Sound original = excerpt(host, from, seconds);
         const auto withAdded = [&](const Sound& added) {
-            Sound sum = excerpt(added, from, SECONDS);
+            Sound sum = excerpt(added, from, seconds);
             std::ranges::transform(sum, original, sum.begin(), std::plus());
             return sum;
         };
@@ -188,7 +189,8 @@ void writeExcerpts(const std::vector<Judged>& judged, const std::filesystem::pat
         writeWav(folder / (stem + "original.wav"), original);
         writeWav(folder / (stem + "marked.wav"), withAdded(judged[h].mark));
         writeWav(folder / (stem + "mp3.wav"), withAdded(judged[h].coding));
-        fmt::print("{}: {:.0f} s from {:.0f} s\n", (folder / stem).string(), SECONDS, from);
+        fmt::print("{}: {:.0f} s from {:.0f} s in {}*.wav\n", judged[h].host->name, seconds, from,
+                   (folder / stem).string());
     }
 }
 
