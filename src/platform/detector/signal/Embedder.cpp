@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 
+#include "platform/detector/signal/Carrier.h"
 #include "platform/detector/signal/Mark.h"
 #include "platform/detector/signal/Masking.h"
 
@@ -64,24 +65,6 @@ float carrierPower(int window) {
 /// The mark's lines that take the power of the lines [first, end) of a window `fineness` times as long as the mark's.
 std::pair<int, int> coarseLines(int first, int end, int fineness) {
     return {(first + fineness / 2) / fineness, (end - 1 + fineness / 2) / fineness + 1};
-}
-
-/// The unshaped mark.
-std::vector<float> makeCarrier(int episode, std::size_t length) {
-    RealFft fft(FRAME);
-    const std::vector<float> pilot = fft.inverse(pilotSequence());
-    const std::vector<float> id = fft.inverse(idSequence());
-    const std::vector<float> delayed = fft.inverse(delayedCounterSequence(episode));
-    const std::vector<float> advanced = fft.inverse(advancedCounterSequence(episode));
-    const auto gain = [](float share) { return std::sqrt(share); };
-
-    std::vector<float> carrier(length);
-    for (std::int64_t i = 0; i < std::ssize(carrier); ++i) {
-        const std::int64_t shift = i / FRAME * SLOT;
-        carrier[i] = gain(PILOT_SHARE) * pilot[wrap(i)] + gain(ID_SHARE) * id[wrap(i - episode * SLOT)] +
-                     gain(COUNTERS_SHARE / 2) * (delayed[wrap(i - shift)] + advanced[wrap(i + shift)]);
-    }
-    return carrier;
 }
 
 /// Where the mark is judged by one ear, and what is allowed there. Bands follow the critical bands, each judged as a
@@ -359,8 +342,8 @@ std::vector<float> shape(std::span<const float> host, std::span<const float> car
 
 }  // namespace
 
-std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb) {
-    return shape(host, makeCarrier(episode, host.size()), strengthDb);
+std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb, std::int64_t start) {
+    return shape(host, Carrier(episode).make(start, host.size()), strengthDb);
 }
 
 }  // namespace platform::mark

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <numeric>
 
 namespace platform::mark {
@@ -43,20 +44,32 @@ Matches match(std::span<const float> sound, std::int64_t position, const std::ve
     return sums;
 }
 
+void add(Matches& sums, const Matches& more) {
+    std::ranges::transform(sums, more, sums.begin(), std::plus());
+}
+
 }  // namespace
 
-Tracker::Tracker(const Timeline& timeline, double seconds) : _timeline(timeline), _baseline(seconds * INPUT_RATE) {
-    AnalyticFft fft(FRAME);
-    _delayed = waveform(fft, delayedCounterSequence(timeline.episode));
-    _advanced = waveform(fft, advancedCounterSequence(timeline.episode));
-}
+Tracker::Tracker(const Timeline& timeline, double seconds) : _timeline(timeline), _baseline(seconds * INPUT_RATE) {}
 
 bool Tracker::confirm(const Stretch& stretch) {
     const std::vector<float> sound = stretch.atPace(_timeline.pace);
     const double expected = _timeline.positionAt(static_cast<double>(stretch.start));
     const std::int64_t position = std::llround(expected);
-    const Matches delayed = match(sound, position, _delayed, SLOT);
-    const Matches advanced = match(sound, position, _advanced, -SLOT);
+    // The sound may run from one lap into the next, where the counters change.
+    Matches delayed{};
+    Matches advanced{};
+    for (std::int64_t at = 0, length = std::ssize(sound); at < length;) {
+        const std::int64_t from = position + at;
+        const int lap = lapOf(from / FRAME);
+        const std::int64_t lapEnd = lap == LAPS - 1 ? from + length : (lap + 1LL) * SLOTS * FRAME;
+        const std::int64_t count = std::min(lapEnd - from, length - at);
+        const std::span<const float> piece = std::span(sound).subspan(at, count);
+        const LapCounters& counters = countersOf(lap);
+        add(delayed, match(piece, from, counters.delayed, SLOT));
+        add(advanced, match(piece, from, counters.advanced, -SLOT));
+        at += count;
+    }
 
     std::array<float, Matches().size()> powers{};
     std::ranges::transform(delayed, advanced, powers.begin(), [](Complex a, Complex b) { return std::norm(a + b); });
@@ -72,6 +85,18 @@ bool Tracker::confirm(const Stretch& stretch) {
     const double error = static_cast<double>(position + best - REACH) - expected;
     correct(stretch.middle(), _timeline.positionAt(stretch.middle()) + error);
     return true;
+}
+
+const Tracker::LapCounters& Tracker::countersOf(int lap) {
+    auto found = _counters.find(lap);
+    if (found == _counters.end()) {
+        AnalyticFft fft(FRAME);
+        found = _counters
+                    .emplace(lap, LapCounters{waveform(fft, delayedCounterSequence(_timeline.episode, lap)),
+                                              waveform(fft, advancedCounterSequence(_timeline.episode, lap))})
+                    .first;
+    }
+    return found->second;
 }
 
 void Tracker::correct(double heard, double position) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "platform/detector/signal/Timeline.h"
 
 namespace platform::mark {
@@ -17,13 +19,19 @@ public:
     bool confirm(const Stretch& stretch);
 
 private:
+    struct LapCounters {
+        std::vector<Complex> delayed;
+        std::vector<Complex> advanced;
+    };
+
+    /// Made when the timeline first reaches the lap.
+    const LapCounters& countersOf(int lap);
     void correct(double heard, double position);
 
     Timeline _timeline;
     /// Over how many heard samples the pace has been measured.
     double _baseline;
-    std::vector<Complex> _delayed;
-    std::vector<Complex> _advanced;
+    std::map<int, LapCounters> _counters;
 };
 
 }  // namespace platform::mark
