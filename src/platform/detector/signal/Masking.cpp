@@ -12,9 +12,9 @@ namespace {
 constexpr float FULL_SCALE_DB = 96;
 /// How far a tone stands over the lines around it.
 constexpr float TONAL_PROMINENCE_DB = 7;
-/// Under each of these lines of the shortest window, how many lines on either side a tone must stand over. A longer
-/// window's lines are finer by as much as it is longer.
-constexpr std::array TONAL_REACHES = {std::pair(63, 2), std::pair(127, 3)};
+/// Under each of these lines, how many lines on either side a tone must stand over; above the last, twice its reach.
+/// The table stays in lines for every window, so that in hertz it narrows as a longer window's main lobe does.
+constexpr std::array TONAL_REACHES = {std::pair(63, 2), std::pair(127, 3), std::pair(255, 6)};
 /// Of two tones closer than this, in Bark, the weaker is masked by the stronger.
 constexpr float TONAL_CROWDING = 0.5f;
 /// The threshold in quiet is taken this much lower than the usual curve, since a listener may turn the sound up.
@@ -35,6 +35,15 @@ float decibels(float power) {
 
 float powerOf(float decibels) {
     return std::exp(decibels * (std::numbers::ln10_v<float> / 10));
+}
+
+int tonalReach(int line) {
+    for (const auto& [below, reach] : TONAL_REACHES) {
+        if (line < below) {
+            return reach;
+        }
+    }
+    return 2 * TONAL_REACHES.back().second;
 }
 
 }  // namespace
@@ -70,16 +79,6 @@ Masking::Masking(int window) : _fft(window), _window(window), _bark(lines()), _q
         _bandEdges.push_back(binAt(hertz, window));
     }
     _bandEdges.back() = lines();
-}
-
-int Masking::tonalReach(int line) const {
-    const int fineness = window() / MASKING_WINDOW;
-    for (const auto& [below, reach] : TONAL_REACHES) {
-        if (line < below * fineness) {
-            return reach * fineness;
-        }
-    }
-    return TONAL_REACHES.back().second * fineness;
 }
 
 std::vector<float> Masking::power(std::span<const float> signal, std::ptrdiff_t start) {

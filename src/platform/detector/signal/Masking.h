@@ -51,7 +51,6 @@ private:
     };
 
     std::vector<Masker> maskers(std::vector<float> power) const;
-    int tonalReach(int line) const;
 
     RealFft _fft;
     std::vector<float> _window;
