@@ -37,6 +37,9 @@ constexpr std::array EARS = {Ear{WINDOW, WINDOW / 16}, Ear{2 * WINDOW, WINDOW / 
 /// How far under the masking threshold the mark is aimed, in dB. Resampling and a host heard at another rate move the
 /// threshold a little, and a listener's window lies between those judged.
 constexpr double MARGIN_DB = -1.5;
+/// The most that the mark may have in a line against the host's own power there, averaged over three lines, in dB. An
+/// ear finer than the masking model hears noise that stands over the host between its harmonics.
+constexpr double OVER_HOST_DB = -2;
 /// A window of the mark starts out under the threshold of every judged window whose middle lies within this share of
 /// that window's length of its own middle, and each round turns it down by as much as the worst of the judged windows
 /// within twice that stands over: those that it reaches most, before an onset as well as after it.
@@ -72,20 +75,25 @@ std::pair<int, int> coarseLines(int first, int end, int fineness) {
 class Judge {
 public:
     Judge(std::span<const float> host, Ear ear, float scale)
-        : _ear(ear), _masking(ear.window), _frames((std::ssize(host) + ear.window - 1) / ear.step) {
+        : _ear(ear),
+          _masking(ear.window),
+          _frames((std::ssize(host) + ear.window - 1) / ear.step),
+          _overHost(static_cast<float>(std::pow(10, OVER_HOST_DB / 10))) {
         const std::vector<int>& edges = _masking.bandEdges();
         _limits.reserve(_frames * bands());
         _shares.reserve(_frames * MARK_LINES);
         std::vector<float> lines(MASKING_LINES);
         for (std::ptrdiff_t frame = 0; frame < _frames; ++frame) {
-            const std::vector<float> threshold = _masking.threshold(_masking.power(host, start(frame)));
+            const std::vector<float> power = _masking.power(host, start(frame));
+            const std::vector<float> threshold = _masking.threshold(power);
+            const std::vector<float> ceiling = hostCeiling(power);
             std::ranges::fill(lines, 0.0f);
             for (std::size_t b = 0; b < bands(); ++b) {
                 const auto first = threshold.begin() + edges[b];
                 const auto end = threshold.begin() + edges[b + 1];
                 const float limit = first < end ? scale * *std::min_element(first, end) : INFINITY;
                 _limits.push_back(limit);
-                share(threshold, edges[b], edges[b + 1], limit, lines);
+                share({threshold, ceiling}, edges[b], edges[b + 1], limit, lines);
             }
             ramp(lines, [](float own, float next) { return std::min(own, next * RAMP); });
             _shares.insert(_shares.end(), lines.begin() + FIRST_LINE, lines.begin() + END_LINE);
@@ -144,22 +152,41 @@ public:
     }
 
 private:
+    /// For each line, the most that the mark may have there against the host's own power.
+    std::vector<float> hostCeiling(std::span<const float> power) const {
+        const auto last = std::ssize(power) - 1;
+        std::vector<float> ceiling(power.size());
+        for (std::ptrdiff_t line = 0; line <= last; ++line) {
+            const float mean =
+                (power[std::max<std::ptrdiff_t>(line - 1, 0)] + power[line] + power[std::min(line + 1, last)]) / 3;
+            ceiling[line] = _overHost * mean;
+        }
+        return ceiling;
+    }
+
+    struct Bounds {
+        std::span<const float> threshold;
+        std::span<const float> ceiling;
+    };
+
     /// Shares a band's `limit` among the mark's lines in it by the threshold's own shape there, so that the valleys
-    /// between a tone's harmonics get what they mask and no more. Lines that the mark does not use take an even share,
-    /// against which the ramp holds their neighbours. `lines` are those of the mark's windows, as a share of the
-    /// carrier's power.
-    void share(std::span<const float> threshold, int first, int end, float limit, std::span<float> lines) const {
+    /// between a tone's harmonics get what they mask and no more, and no line more than its ceiling. Lines that the
+    /// mark does not use take an even share, against which the ramp holds their neighbours. `lines` are those of the
+    /// mark's windows, as a share of the carrier's power.
+    void share(Bounds bounds, int first, int end, float limit, std::span<float> lines) const {
         const int fineness = _ear.window / WINDOW;
         // The lines of this window on which the mark's lines stand.
         const int markFirst = std::max(first, FIRST_LINE * fineness);
         const int markEnd = std::min(end, (END_LINE - 1) * fineness + 1);
-        const float total =
-            std::reduce(threshold.begin() + markFirst, threshold.begin() + std::max(markFirst, markEnd), 0.0f);
+        const auto threshold = bounds.threshold.begin();
+        const float total = std::reduce(threshold + markFirst, threshold + std::max(markFirst, markEnd), 0.0f);
         // Each of the mark's lines falls on `fineness` lines of the longer window, half on the two at its edges.
-        const float unit = limit / carrierPower(_ear.window) / static_cast<float>(fineness);
+        const float unit = 1 / carrierPower(_ear.window) / static_cast<float>(fineness);
         for (int fine = first; fine < end; ++fine) {
             const bool marked = fine >= markFirst && fine < markEnd;
-            const float part = unit * (marked ? threshold[fine] / total : 1 / static_cast<float>(end - first));
+            const float power = marked ? std::min(limit * threshold[fine] / total, bounds.ceiling[fine])
+                                       : limit / static_cast<float>(end - first);
+            const float part = unit * power;
             if (fine % fineness == 0) {
                 lines[fine / fineness] += part;
             } else {
@@ -184,6 +211,7 @@ private:
     Ear _ear;
     Masking _masking;
     std::ptrdiff_t _frames;
+    float _overHost;
     /// For each frame and band, the most power that the mark may have there.
     std::vector<float> _limits;
     /// For each frame and line of the mark's band, the power that the mark may have there, against the carrier's.
