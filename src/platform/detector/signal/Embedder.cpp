@@ -32,7 +32,7 @@ struct Ear {
     int window;
     int step;
 };
-constexpr std::array EARS = {Ear{WINDOW, WINDOW / 16}, Ear{2 * WINDOW, WINDOW / 8}};
+constexpr std::array EARS = {Ear{WINDOW, WINDOW / 32}, Ear{2 * WINDOW, WINDOW / 16}};
 
 /// How far under the masking threshold the mark is aimed, in dB. Resampling and a host heard at another rate move the
 /// threshold a little, and a listener's window lies between those judged.
@@ -74,11 +74,12 @@ std::pair<int, int> coarseLines(int first, int end, int fineness) {
 /// tone of the band's whole power against its least threshold: noise in a band is heard as loud as such a tone.
 class Judge {
 public:
-    Judge(std::span<const float> host, Ear ear, float scale)
+    Judge(std::span<const float> host, Ear ear, double strengthDb)
         : _ear(ear),
           _masking(ear.window),
           _frames((std::ssize(host) + ear.window - 1) / ear.step),
-          _overHost(static_cast<float>(std::pow(10, OVER_HOST_DB / 10))) {
+          _overHost(static_cast<float>(std::pow(10, (OVER_HOST_DB + strengthDb) / 10))) {
+        const auto scale = static_cast<float>(std::pow(10, (MARGIN_DB + strengthDb) / 10));
         const std::vector<int>& edges = _masking.bandEdges();
         _limits.reserve(_frames * bands());
         _shares.reserve(_frames * MARK_LINES);
@@ -352,10 +353,9 @@ void keepHeadroom(std::span<const float> host, std::span<float> mark) {
 /// The mark that `carrier` makes over this stretch of `host`, shaped to stand under its masking threshold. What it
 /// gives at a sample depends only on host and carrier within a second of it.
 std::vector<float> shape(std::span<const float> host, std::span<const float> carrier, double strengthDb) {
-    const auto scale = static_cast<float>(std::pow(10, (MARGIN_DB + strengthDb) / 10));
     std::vector<Judge> judges;
     for (const Ear& ear : EARS) {
-        judges.emplace_back(host, ear, scale);
+        judges.emplace_back(host, ear, strengthDb);
     }
     Shaper shaper(carrier, judges);
     std::vector<float> mark = shaper.make();
