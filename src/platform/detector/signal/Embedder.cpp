@@ -40,6 +40,7 @@ constexpr double MARGIN_DB = -1.5;
 /// The most that the mark may have in a line against the host's own power there, averaged over three lines, in dB. An
 /// ear finer than the masking model hears noise that stands over the host between its harmonics.
 constexpr double OVER_HOST_DB = -2;
+constexpr int CEILING_REACH = 1;
 /// A window of the mark starts out under the threshold of every judged window whose middle lies within this share of
 /// that window's length of its own middle, and each round turns it down by as much as the worst of the judged windows
 /// within twice that stands over: those that it reaches most, before an onset as well as after it.
@@ -155,12 +156,14 @@ public:
 private:
     /// For each line, the most that the mark may have there against the host's own power.
     std::vector<float> hostCeiling(std::span<const float> power) const {
-        const auto last = std::ssize(power) - 1;
+        // Over lines of the shortest window, on either side.
+        const std::ptrdiff_t reach = CEILING_REACH * (_ear.window / WINDOW);
+        const auto size = std::ssize(power);
         std::vector<float> ceiling(power.size());
-        for (std::ptrdiff_t line = 0; line <= last; ++line) {
-            const float mean =
-                (power[std::max<std::ptrdiff_t>(line - 1, 0)] + power[line] + power[std::min(line + 1, last)]) / 3;
-            ceiling[line] = _overHost * mean;
+        for (std::ptrdiff_t line = 0; line < size; ++line) {
+            const auto first = power.begin() + std::max<std::ptrdiff_t>(line - reach, 0);
+            const auto end = power.begin() + std::min(line + reach + 1, size);
+            ceiling[line] = _overHost * std::reduce(first, end, 0.0f) / static_cast<float>(end - first);
         }
         return ceiling;
     }
