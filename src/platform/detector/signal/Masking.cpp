@@ -151,11 +151,11 @@ std::vector<float> Masking::threshold(std::span<const float> power) const {
     for (const Masker& masker : maskers({power.begin(), power.end()})) {
         const float z = _bark[masker.line];
         const float index = masker.tonal ? -1.525f - 0.275f * z - 4.5f : -1.525f - 0.175f * z - 0.5f;
-        for (int line = 0; line < lines(); ++line) {
-            const float dz = _bark[line] - z;
-            if (dz >= SPREAD_BELOW && dz < SPREAD_ABOVE) {
-                sum[line] += powerOf(masker.level + index + spread(dz, masker.level));
-            }
+        // The rate rises with the line, so the lines that the masker reaches lie together.
+        const auto first = std::ranges::lower_bound(_bark, z + SPREAD_BELOW) - _bark.begin();
+        const auto end = std::ranges::lower_bound(_bark, z + SPREAD_ABOVE) - _bark.begin();
+        for (auto line = first; line < end; ++line) {
+            sum[line] += powerOf(masker.level + index + spread(_bark[line] - z, masker.level));
         }
     }
     std::ranges::for_each(sum, [this](float& p) { p *= _unit; });
