@@ -23,7 +23,8 @@ float peak(std::span<const float> sound) {
 }
 
 // A pure tone masks little beyond itself, and most of that above it; a pause masks nothing; before an onset out of
-// silence, a mark smeared ahead of the sound would be heard on its own.
+// silence, a mark smeared ahead of the sound would be heard on its own. A listener's frames fall anywhere, so the mark
+// is judged at every framing of the ruler, none of them on a grid that an embedder might judge on.
 TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
     Dice dice(4);
     Sound tonePause = harmonics(1000, 1, 0.1, 2);
@@ -36,25 +37,32 @@ TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
     }
     Sound whistle = harmonics(1200, 1, 0.1, 6);
     addAt(whistle, noise(6, 1, dice), power(whistle), -50);
-    const std::pair<const char*, Sound> hosts[] = {
-        {"pure tone", harmonics(1000, 1, 0.1, 6)},
-        {"whistle over faint hiss", whistle},
-        {"hiss", noise(6, 1, dice)},
-        {"rumble", noise(6, 0.01, dice)},
-        {"loud low tone", harmonics(300, 1, 0.7, 6)},
-        {"tone and pause", tonePause},
-        {"harmonic tone", harmonics(440, 12, 0.1, 6)},
-        {"noise bursts after silence", bursts},
-        {"music", music(6, dice)},
+    // The least mark that each leaves room for, against the host, in dB. Tones leave little: between and around their
+    // lines the host has nothing for the mark to hide under, and a low tone nothing in the mark's band at all.
+    const struct {
+        const char* name;
+        Sound host;
+        double room;
+    } hosts[] = {
+        {"pure tone", harmonics(1000, 1, 0.1, 6), -50},
+        {"whistle over faint hiss", whistle, -50},
+        {"hiss", noise(6, 1, dice), -40},
+        {"rumble", noise(6, 0.01, dice), -40},
+        {"loud low tone", harmonics(300, 1, 0.7, 6), -INFINITY},
+        {"tone and pause", tonePause, -50},
+        {"harmonic tone", harmonics(440, 12, 0.1, 6), -50},
+        {"noise bursts after silence", bursts, -40},
+        {"music", music(6, dice), -40},
     };
-    for (const auto& [name, host] : hosts) {
+    for (const auto& [name, host, room] : hosts) {
         const Sound mark = markOf(host, 56);
-        const Audibility heard = audibility(host, mark, Framing{});
+        const Audibility heard = audibility(host, mark);
         EXPECT_LE(heard.p99, 0) << name;
-        // A tone that starts or stops at full level leaves its first or last frame a little over, no more.
-        EXPECT_LE(heard.worst, 1) << name;
+        EXPECT_LE(heard.overShare, 0.01) << name;
+        // Chance peaks of a noise, which some framing takes for tones that mask less, leave a frame a few dB over.
+        EXPECT_LE(heard.worst, 4) << name;
         EXPECT_EQ(heard.quietFramesOver, 0) << name;
-        EXPECT_GT(decibels(power(mark) / power(host)), -40) << name << " leaves room for a mark";
+        EXPECT_GT(decibels(power(mark) / power(host)), room) << name << " leaves room for a mark";
     }
 }
 

@@ -13,6 +13,15 @@ using namespace platform::mark;
 
 constexpr double FRAME_SECONDS = static_cast<double>(FRAME) / platform::mark::RATE;
 constexpr double TOLERANCE = 0.02;
+constexpr double FLOOR_DB = -30;
+
+/// Made-up music with the faint hiss of a recording under it. The mark hides under the programme's own sound, and
+/// between the lines of made-up instruments there is none.
+Sound recordedMusic(double seconds, Dice& dice) {
+    Sound sound = music(seconds, dice);
+    addAt(sound, noise(seconds, 1, dice), power(sound), FLOOR_DB);
+    return sound;
+}
 
 struct Reading {
     double heard;
@@ -78,7 +87,7 @@ TEST(Receiver, LocksWithinTwoSecondsAndFollowsAChangeOfEpisode) {
 
 TEST(Receiver, FollowsASeekByWholeFramesAcrossANoisyRoom) {
     Dice dice(3);
-    const Sound sent = marked(music(26, dice), 56);
+    const Sound sent = marked(recordedMusic(26, dice), 56);
     Sound sound = excerpt(sent, 1, 8);
     append(sound, excerpt(sent, 9 + 3 * FRAME_SECONDS, 8));
 
@@ -147,19 +156,20 @@ Sound claps(double length, double seconds, Dice& dice) {
 TEST(Receiver, IsNotDrownedByLoudSoundInTheRoom) {
     Dice dice(7);
     constexpr double LENGTH = 12;
-    const Sound programme = music(LENGTH, dice);
+    const Sound programme = recordedMusic(LENGTH, dice);
     const Sound sent = marked(programme, 77);
-    // Each is unmarked and louder than the programme; the bursts and the tone would take over unweighed sound. The
-    // hiss covers the mark's whole band at all times, so it takes the long searches to hear the mark under it.
+    // Each is unmarked; the bursts and the tone are louder than the programme and would take over unweighed sound. The
+    // hiss, a little under the programme, covers the mark's whole band at all times, so it takes the long searches to
+    // hear the mark under it.
     const struct {
         const char* name;
         Sound sound;
         double level;
         double lock;
     } others[] = {
-        {"claps", claps(LENGTH, 0.7, dice), 15, 1},
-        {"a whistle", tone(2500, LENGTH), 15, 1},
-        {"hiss", noise(LENGTH, 1, dice), 1, 9},
+        {"claps", claps(LENGTH, 0.7, dice), 15, 1.5},
+        {"a whistle", tone(2500, LENGTH), 15, 1.5},
+        {"hiss", noise(LENGTH, 1, dice), -5, 9},
     };
     for (const auto& other : others) {
         Sound sound = sent;
@@ -171,7 +181,7 @@ TEST(Receiver, IsNotDrownedByLoudSoundInTheRoom) {
 TEST(Receiver, WaitsLongerForAFaintMark) {
     Dice dice(8);
     // So faint that only the longest search finds it.
-    const Sound programme = music(24, dice);
+    const Sound programme = recordedMusic(24, dice);
     const Sound faint = Room(dice).hear(marked(programme, 300, -12));
     const double lock = timeOfChange(listen(faint), {}, {0, 300, 0});
     EXPECT_GT(lock, 8.5);

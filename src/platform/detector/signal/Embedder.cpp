@@ -13,10 +13,9 @@ namespace platform::mark {
 
 namespace {
 
+/// The mark is made in windows of 21 ms that overlap by half, with a gain for each of their lines.
 constexpr int WINDOW = MASKING_WINDOW;
-/// The mark is made in windows that overlap by half, and judged in windows that begin four times as often.
 constexpr int HOP = WINDOW / 2;
-constexpr int STEP = WINDOW / 4;
 constexpr int FIRST_LINE = binAt(LOW_HZ, WINDOW);
 /// The mark's band ends where the last critical band that RATE shows whole ends: the threshold in the next falls on
 /// past half of RATE, where it cannot be seen.
@@ -27,14 +26,26 @@ constexpr int MARK_LINES = END_LINE - FIRST_LINE;
 /// neighbours, so that a cliff in the threshold would otherwise fill from the side.
 constexpr float RAMP = 4;
 
-/// How far under the masking threshold the mark is aimed, in dB. Its own window and a listener's never align, and
-/// resampling and a host heard at another rate move the threshold a little.
+/// A listener's frames may fall anywhere and be long or short, so the mark is judged over windows of 21 and 43 ms,
+/// each in windows that begin so often that a listener's frame falls within 5 ms of one of them.
+struct Ear {
+    int window;
+    int step;
+};
+constexpr std::array EARS = {Ear{WINDOW, WINDOW / 32}, Ear{2 * WINDOW, WINDOW / 16}};
+
+/// How far under the masking threshold the mark is aimed, in dB. Resampling and a host heard at another rate move the
+/// threshold a little, and a listener's window lies between those judged.
 constexpr double MARGIN_DB = -1.5;
-/// A window of the mark starts out under the threshold of the frame that it covers, and each round turns it down by as
-/// much as the worst of the frames that begin within this many samples of it stands over: those that it reaches
-/// most, before an onset as well as after it.
-constexpr int ALLOWANCE_REACH = 0;
-constexpr int CORRECTION_REACH = 2 * STEP;
+/// The most that the mark may have in a line against the host's own power there, averaged over three lines, in dB. An
+/// ear finer than the masking model hears noise that stands over the host between its harmonics.
+constexpr double OVER_HOST_DB = -2;
+constexpr int CEILING_REACH = 1;
+/// A window of the mark starts out under the threshold of every judged window whose middle lies within this share of
+/// that window's length of its own middle, and each round turns it down by as much as the worst of the judged windows
+/// within twice that stands over: those that it reaches most, before an onset as well as after it.
+constexpr int ALLOWANCE_REACH = 4;
+constexpr int CORRECTION_REACH = 2;
 /// Rounds of measuring the mark as made and turning down what stands over.
 constexpr int CORRECTIONS = 6;
 /// Each turns down a little more than it measured, so that the rounds need not creep up on the limit.
@@ -48,139 +59,187 @@ constexpr float PEAK = 0.98f;
 /// Samples on either side over which a cut for headroom is spread.
 constexpr int HEADROOM_REACH = 64;
 
-/// Lines [first, end) over which the mark's whole power is judged against the least threshold in them, as a tone's
-/// would be: noise in a critical band is heard as loud as a tone of the same power.
-struct Band {
-    int first;
-    int end;
-    /// The lines among which the band's allowance is shared: those of the mark, or for a band that holds none of
-    /// them, all that the mark spreads into.
-    int sharing;
-};
-
-std::vector<Band> judgedBands(const Masking& masking) {
-    const std::vector<int>& edges = masking.bandEdges();
-    std::vector<Band> bands;
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-        const int first = edges[i];
-        const int end = edges[i + 1];
-        const int markLines = std::max(std::min(end, END_LINE) - std::max(first, FIRST_LINE), 0);
-        if (first < end) {
-            bands.push_back({first, end, markLines > 0 ? markLines : end - first});
-        }
-    }
-    return bands;
+/// The carrier's mean power in a line of a Hann window of `window` samples: each of its sequences has magnitude 1 in
+/// every bin of its band, and their shares add up to 1, so that the carrier is as loud in a window's line as white
+/// noise of FRAME times the window's power.
+float carrierPower(int window) {
+    return static_cast<float>(FRAME) * 3 * static_cast<float>(window) / 8;
 }
 
-/// The mean power of the carrier in a line of its band, as the masking model measures it.
-float linePower(int episode) {
-    const std::vector<float> carrier = Carrier(episode).make(0, FRAME);
-    Masking masking;
-    double sum = 0;
-    int windows = 0;
-    for (std::ptrdiff_t start = 0; start + WINDOW <= FRAME; start += WINDOW, ++windows) {
-        const std::vector<float> power = masking.power(carrier, start);
-        sum += std::reduce(power.begin() + FIRST_LINE, power.begin() + END_LINE, 0.0);
-    }
-    return static_cast<float>(sum / (windows * MARK_LINES));
+/// The mark's lines that take the power of the lines [first, end) of a window `fineness` times as long as the mark's.
+std::pair<int, int> coarseLines(int first, int end, int fineness) {
+    return {(first + fineness / 2) / fineness, (end - 1 + fineness / 2) / fineness + 1};
 }
 
-/// Where the mark is judged, and what is allowed there.
+/// Where the mark is judged by one ear, and what is allowed there. Bands follow the critical bands, each judged as a
+/// tone of the band's whole power against its least threshold: noise in a band is heard as loud as such a tone.
 class Judge {
 public:
-    Judge(std::span<const float> host, float scale)
-        : _bands(judgedBands(_masking)), _frames((std::ssize(host) + WINDOW - 1) / STEP) {
-        _limits.reserve(_frames * _bands.size());
+    Judge(std::span<const float> host, Ear ear, double strengthDb)
+        : _ear(ear),
+          _masking(ear.window),
+          _frames((std::ssize(host) + ear.window - 1) / ear.step),
+          _overHost(static_cast<float>(std::pow(10, (OVER_HOST_DB + strengthDb) / 10))) {
+        const auto scale = static_cast<float>(std::pow(10, (MARGIN_DB + strengthDb) / 10));
+        const std::vector<int>& edges = _masking.bandEdges();
+        _limits.reserve(_frames * bands());
+        _shares.reserve(_frames * MARK_LINES);
+        std::vector<float> lines(MASKING_LINES);
         for (std::ptrdiff_t frame = 0; frame < _frames; ++frame) {
-            const std::vector<float> threshold = _masking.threshold(_masking.power(host, start(frame)));
-            for (const Band& band : _bands) {
-                const float least = *std::min_element(threshold.begin() + band.first, threshold.begin() + band.end);
-                _limits.push_back(scale * least);
+            const std::vector<float> power = _masking.power(host, start(frame));
+            const std::vector<float> threshold = _masking.threshold(power);
+            const std::vector<float> ceiling = hostCeiling(power);
+            std::ranges::fill(lines, 0.0f);
+            for (std::size_t b = 0; b < bands(); ++b) {
+                const auto first = threshold.begin() + edges[b];
+                const auto end = threshold.begin() + edges[b + 1];
+                const float limit = first < end ? scale * *std::min_element(first, end) : INFINITY;
+                _limits.push_back(limit);
+                share({threshold, ceiling}, edges[b], edges[b + 1], limit, lines);
             }
+            ramp(lines, [](float own, float next) { return std::min(own, next * RAMP); });
+            _shares.insert(_shares.end(), lines.begin() + FIRST_LINE, lines.begin() + END_LINE);
         }
     }
 
+    Ear ear() const { return _ear; }
     std::ptrdiff_t frames() const { return _frames; }
-    static std::ptrdiff_t start(std::ptrdiff_t frame) { return frame * STEP - (WINDOW - STEP); }
+    std::size_t bands() const { return _masking.bandEdges().size() - 1; }
+    std::ptrdiff_t start(std::ptrdiff_t frame) const { return frame * _ear.step - (_ear.window - _ear.step); }
 
-    /// The frames that begin within `reach` of the window made at `cellStart`. Both begin at whole steps.
-    std::pair<std::ptrdiff_t, std::ptrdiff_t> framesNear(std::ptrdiff_t cellStart, int reach) const {
-        const std::ptrdiff_t first = std::max<std::ptrdiff_t>((cellStart + WINDOW - STEP - reach) / STEP, 0);
-        const std::ptrdiff_t end = std::min<std::ptrdiff_t>((cellStart + WINDOW - STEP + reach) / STEP + 1, _frames);
+    /// The frames whose middle lies within `window / share` of `middle`.
+    std::pair<std::ptrdiff_t, std::ptrdiff_t> framesNear(std::ptrdiff_t middle, int share) const {
+        const std::ptrdiff_t reach = _ear.window / share;
+        const std::ptrdiff_t offset = _ear.window / 2 - _ear.step;
+        const std::ptrdiff_t first = std::max<std::ptrdiff_t>((middle + offset - reach + _ear.step - 1) / _ear.step, 0);
+        const std::ptrdiff_t end = std::min<std::ptrdiff_t>((middle + offset + reach) / _ear.step + 1, _frames);
         return {first, end};
     }
 
-    /// For each line of the mark's band, the power that may be spent there in `frame`.
+    /// The power that each of the mark's lines may have in `frame`, as a share of the carrier's, brought down to it.
     void allowance(std::ptrdiff_t frame, std::span<float> lines) const {
-        const float* limits = &_limits[frame * _bands.size()];
-        const std::vector<float> outline =
-            ramped([&](std::size_t b) { return limits[b] / static_cast<float>(_bands[b].sharing); },
-                   [](float own, float next) { return std::min(own, next * RAMP); });
-        for (int line = FIRST_LINE; line < END_LINE; ++line) {
-            lines[line - FIRST_LINE] = std::min(lines[line - FIRST_LINE], outline[line]);
-        }
+        const float* shares = &_shares[frame * MARK_LINES];
+        std::transform(lines.begin(), lines.end(), shares, lines.begin(),
+                       [](float a, float b) { return std::min(a, b); });
     }
 
-    std::size_t bands() const { return _bands.size(); }
-
-    /// How far the mark of this `power` stands over each band's limit in `frame`, as a power ratio.
-    void excess(std::ptrdiff_t frame, std::span<const float> power, std::span<float> ratios) const {
-        const float* limits = &_limits[frame * _bands.size()];
-        for (std::size_t b = 0; b < _bands.size(); ++b) {
-            const Band& band = _bands[b];
-            ratios[b] = std::reduce(power.begin() + band.first, power.begin() + band.end, 0.0f) / limits[b];
+    /// How far the mark stands over each band's limit in each frame, as a power ratio, frame after frame.
+    std::vector<float> excess(std::span<const float> mark) {
+        std::vector<float> ratios;
+        ratios.reserve(_frames * bands());
+        const std::vector<int>& edges = _masking.bandEdges();
+        for (std::ptrdiff_t frame = 0; frame < _frames; ++frame) {
+            const std::vector<float> power = _masking.power(mark, start(frame));
+            for (std::size_t b = 0; b < bands(); ++b) {
+                const float sum = std::reduce(power.begin() + edges[b], power.begin() + edges[b + 1], 0.0f);
+                ratios.push_back(sum / _limits[frame * bands() + b]);
+            }
         }
+        return ratios;
     }
 
-    /// For each line of the mark's band, how far the bands near it stand over, less by RAMP for each line that lies
-    /// between.
+    /// For each of the mark's lines, how far the bands at and near it stand over, less by RAMP for each line between.
     void excessByLine(std::span<const float> ratios, std::span<float> lines) const {
-        const std::vector<float> outline = ramped([&](std::size_t b) { return ratios[b]; },
-                                                  [](float own, float next) { return std::max(own, next / RAMP); });
+        std::vector<float> outline(MASKING_LINES);
+        const std::vector<int>& edges = _masking.bandEdges();
+        const int fineness = _ear.window / WINDOW;
+        for (std::size_t b = 0; b < bands(); ++b) {
+            const auto [first, end] = coarseLines(edges[b], edges[b + 1], fineness);
+            for (int line = first; line < std::min(end, MASKING_LINES); ++line) {
+                outline[line] = std::max(outline[line], ratios[b]);
+            }
+        }
+        ramp(outline, [](float own, float next) { return std::max(own, next / RAMP); });
         std::copy(outline.begin() + FIRST_LINE, outline.begin() + END_LINE, lines.begin());
     }
 
 private:
-    /// Each band's `value` on every line of the band, then each line brought to `bound(itself, a neighbour)` from
-    /// the bottom up and from the top down, so that no step from line to line is steeper than the bound allows.
-    template <typename Value, typename Bound>
-    std::vector<float> ramped(const Value& value, const Bound& bound) const {
-        std::vector<float> outline(MASKING_LINES);
-        for (std::size_t b = 0; b < _bands.size(); ++b) {
-            std::fill(outline.begin() + _bands[b].first, outline.begin() + _bands[b].end, value(b));
+    /// For each line, the most that the mark may have there against the host's own power.
+    std::vector<float> hostCeiling(std::span<const float> power) const {
+        // Over lines of the shortest window, on either side.
+        const std::ptrdiff_t reach = CEILING_REACH * (_ear.window / WINDOW);
+        const auto size = std::ssize(power);
+        std::vector<float> ceiling(power.size());
+        for (std::ptrdiff_t line = 0; line < size; ++line) {
+            const auto first = power.begin() + std::max<std::ptrdiff_t>(line - reach, 0);
+            const auto end = power.begin() + std::min(line + reach + 1, size);
+            ceiling[line] = _overHost * std::reduce(first, end, 0.0f) / static_cast<float>(end - first);
         }
-        for (int line = 1; line < MASKING_LINES; ++line) {
-            outline[line] = bound(outline[line], outline[line - 1]);
-        }
-        for (int line = MASKING_LINES - 1; line-- > 0;) {
-            outline[line] = bound(outline[line], outline[line + 1]);
-        }
-        return outline;
+        return ceiling;
     }
 
+    struct Bounds {
+        std::span<const float> threshold;
+        std::span<const float> ceiling;
+    };
+
+    /// Shares a band's `limit` among the mark's lines in it by the threshold's own shape there, so that the valleys
+    /// between a tone's harmonics get what they mask and no more, and no line more than its ceiling. Lines that the
+    /// mark does not use take an even share, against which the ramp holds their neighbours. `lines` are those of the
+    /// mark's windows, as a share of the carrier's power.
+    void share(Bounds bounds, int first, int end, float limit, std::span<float> lines) const {
+        const int fineness = _ear.window / WINDOW;
+        // The lines of this window on which the mark's lines stand.
+        const int markFirst = std::max(first, FIRST_LINE * fineness);
+        const int markEnd = std::min(end, (END_LINE - 1) * fineness + 1);
+        const auto threshold = bounds.threshold.begin();
+        const float total = std::reduce(threshold + markFirst, threshold + std::max(markFirst, markEnd), 0.0f);
+        // Each of the mark's lines falls on `fineness` lines of the longer window, half on the two at its edges.
+        const float unit = 1 / carrierPower(_ear.window) / static_cast<float>(fineness);
+        for (int fine = first; fine < end; ++fine) {
+            const bool marked = fine >= markFirst && fine < markEnd;
+            const float power = marked ? std::min(limit * threshold[fine] / total, bounds.ceiling[fine])
+                                       : limit / static_cast<float>(end - first);
+            const float part = unit * power;
+            if (fine % fineness == 0) {
+                lines[fine / fineness] += part;
+            } else {
+                lines[fine / fineness] += part / 2;
+                lines[std::min(fine / fineness + 1, MASKING_LINES - 1)] += part / 2;
+            }
+        }
+    }
+
+    /// Brings each line to `bound(itself, a neighbour)` from the bottom up and from the top down, so that no step from
+    /// line to line is steeper than the bound allows.
+    template <typename Bound>
+    static void ramp(std::span<float> outline, const Bound& bound) {
+        for (std::size_t line = 1; line < outline.size(); ++line) {
+            outline[line] = bound(outline[line], outline[line - 1]);
+        }
+        for (std::size_t line = outline.size() - 1; line-- > 0;) {
+            outline[line] = bound(outline[line], outline[line + 1]);
+        }
+    }
+
+    Ear _ear;
     Masking _masking;
-    std::vector<Band> _bands;
     std::ptrdiff_t _frames;
+    float _overHost;
     /// For each frame and band, the most power that the mark may have there.
     std::vector<float> _limits;
+    /// For each frame and line of the mark's band, the power that the mark may have there, against the carrier's.
+    std::vector<float> _shares;
 };
 
 /// The mark, made window by window from the carrier with a gain for each line of its band.
 class Shaper {
 public:
-    /// `carrierPower` is the carrier's mean power in a line.
-    Shaper(std::span<const float> carrier, float carrierPower, const Judge& judge)
-        : _carrier(carrier), _judge(judge), _cells((std::ssize(carrier) + HOP - 1) / HOP + 1), _fft(WINDOW) {
+    Shaper(std::span<const float> carrier, std::vector<Judge>& judges)
+        : _carrier(carrier), _judges(judges), _cells((std::ssize(carrier) + HOP - 1) / HOP + 1), _fft(WINDOW) {
         _gains.resize(_cells * MARK_LINES);
         std::vector<float> lines(MARK_LINES);
         for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
-            std::ranges::fill(lines, std::numeric_limits<float>::infinity());
-            const auto [first, end] = _judge.framesNear(start(cell), ALLOWANCE_REACH);
-            for (std::ptrdiff_t frame = first; frame < end; ++frame) {
-                _judge.allowance(frame, lines);
+            std::ranges::fill(lines, INFINITY);
+            for (const Judge& judge : _judges) {
+                const auto [first, end] = judge.framesNear(middle(cell), ALLOWANCE_REACH);
+                for (std::ptrdiff_t frame = first; frame < end; ++frame) {
+                    judge.allowance(frame, lines);
+                }
             }
+            // Past the ends, where no window is judged, the mark has no room.
             std::ranges::transform(lines, gains(cell).begin(),
-                                   [&](float power) { return std::sqrt(power / carrierPower); });
+                                   [](float share) { return std::isinf(share) ? 0.0f : std::sqrt(share); });
         }
     }
 
@@ -198,40 +257,40 @@ public:
         return mark;
     }
 
-    /// Turns down each line of each window by as much as the worst frame near it stands over.
+    /// Turns down each line of each window by as much as the worst judged window near it stands over.
     void correct(std::span<const float> mark) {
-        Masking masking;
-        const std::size_t bands = _judge.bands();
-        std::vector<float> excess(_judge.frames() * bands);
-        for (std::ptrdiff_t frame = 0; frame < _judge.frames(); ++frame) {
-            _judge.excess(frame, masking.power(mark, Judge::start(frame)),
-                          std::span(excess).subspan(frame * bands, bands));
-        }
-        std::vector<float> worst(bands);
+        std::vector<float> turn(_gains.size(), 1.0f);
         std::vector<float> lines(MARK_LINES);
-        for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
-            std::ranges::fill(worst, 0.0f);
-            const auto [first, end] = _judge.framesNear(start(cell), CORRECTION_REACH);
-            for (std::ptrdiff_t frame = first; frame < end; ++frame) {
-                std::transform(worst.begin(), worst.end(), excess.begin() + frame * bands, worst.begin(),
-                               [](float a, float b) { return std::max(a, b); });
-            }
-            _judge.excessByLine(worst, lines);
-            const std::span<float> cellGains = gains(cell);
-            for (int line = 0; line < MARK_LINES; ++line) {
-                if (lines[line] > 1) {
-                    cellGains[line] *= CORRECTION_SLACK / std::sqrt(lines[line]);
+        for (Judge& judge : _judges) {
+            const std::vector<float> excess = judge.excess(mark);
+            const std::size_t bands = judge.bands();
+            std::vector<float> worst(bands);
+            for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
+                std::ranges::fill(worst, 0.0f);
+                const auto [first, end] = judge.framesNear(middle(cell), CORRECTION_REACH);
+                for (std::ptrdiff_t frame = first; frame < end; ++frame) {
+                    std::transform(worst.begin(), worst.end(), excess.begin() + frame * bands, worst.begin(),
+                                   [](float a, float b) { return std::max(a, b); });
+                }
+                judge.excessByLine(worst, lines);
+                float* cellTurn = &turn[cell * MARK_LINES];
+                for (int line = 0; line < MARK_LINES; ++line) {
+                    if (lines[line] > 1) {
+                        cellTurn[line] = std::min(cellTurn[line], CORRECTION_SLACK / std::sqrt(lines[line]));
+                    }
                 }
             }
         }
+        std::ranges::transform(_gains, turn, _gains.begin(), std::multiplies());
     }
 
 private:
     static std::ptrdiff_t start(std::ptrdiff_t cell) { return cell * HOP - HOP; }
+    static std::ptrdiff_t middle(std::ptrdiff_t cell) { return start(cell) + WINDOW / 2; }
     std::span<float> gains(std::ptrdiff_t cell) { return std::span(_gains).subspan(cell * MARK_LINES, MARK_LINES); }
 
     std::span<const float> _carrier;
-    const Judge& _judge;
+    std::vector<Judge>& _judges;
     std::ptrdiff_t _cells;
     ShortTimeFft _fft;
     std::vector<float> _gains;
@@ -294,11 +353,14 @@ void keepHeadroom(std::span<const float> host, std::span<float> mark) {
     }
 }
 
-/// The mark of a stretch of the host, made from the carrier there, whose mean power in a line is `carrierPower`.
-std::vector<float> shape(std::span<const float> host, std::span<const float> carrier, float carrierPower,
-                         double strengthDb) {
-    const Judge judge(host, static_cast<float>(std::pow(10, (MARGIN_DB + strengthDb) / 10)));
-    Shaper shaper(carrier, carrierPower, judge);
+/// The mark that `carrier` makes over this stretch of `host`, shaped to stand under its masking threshold. What it
+/// gives at a sample depends only on host and carrier within a second of it.
+std::vector<float> shape(std::span<const float> host, std::span<const float> carrier, double strengthDb) {
+    std::vector<Judge> judges;
+    for (const Ear& ear : EARS) {
+        judges.emplace_back(host, ear, strengthDb);
+    }
+    Shaper shaper(carrier, judges);
     std::vector<float> mark = shaper.make();
     for (int round = 0; round < CORRECTIONS; ++round) {
         shaper.correct(mark);
@@ -312,7 +374,7 @@ std::vector<float> shape(std::span<const float> host, std::span<const float> car
 }  // namespace
 
 Embedder::Embedder(int episode, double strengthDb, std::int64_t start, int block)
-    : _strengthDb(strengthDb), _start(start), _block(block), _carrier(episode), _linePower(linePower(episode)) {}
+    : _strengthDb(strengthDb), _start(start), _block(block), _carrier(episode) {}
 
 std::vector<float> Embedder::push(std::span<const float> host) {
     _host.insert(_host.end(), host.begin(), host.end());
@@ -336,7 +398,7 @@ void Embedder::shapeTo(std::int64_t end, std::vector<float>& mark) {
     const std::int64_t from = std::max<std::int64_t>(_done - MARGIN, 0);
     const std::int64_t to = std::min(end + MARGIN, _kept + std::ssize(_host));
     const auto host = std::span(_host).subspan(from - _kept, to - from);
-    const std::vector<float> shaped = shape(host, _carrier.make(_start + from, host.size()), _linePower, _strengthDb);
+    const std::vector<float> shaped = shape(host, _carrier.make(_start + from, host.size()), _strengthDb);
     mark.insert(mark.end(), shaped.begin() + (_done - from), shaped.begin() + (end - from));
     _done = end;
     const std::int64_t keep = std::max<std::int64_t>(_done - MARGIN, 0);

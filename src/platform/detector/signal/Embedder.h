@@ -42,7 +42,6 @@ private:
     std::int64_t _start;
     int _block;
     Carrier _carrier;
-    float _linePower;
     /// The host from sample `_kept` on: the margin before the next block, and what has come since.
     std::vector<float> _host;
     std::int64_t _kept = 0;

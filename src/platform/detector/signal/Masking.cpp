@@ -12,8 +12,9 @@ namespace {
 constexpr float FULL_SCALE_DB = 96;
 /// How far a tone stands over the lines around it.
 constexpr float TONAL_PROMINENCE_DB = 7;
-/// Under each of these lines, how many lines on either side a tone must stand over.
-constexpr std::array TONAL_REACHES = {std::pair(63, 2), std::pair(127, 3)};
+/// Under each of these lines, how many lines on either side a tone must stand over; above the last, twice its reach.
+/// The table stays in lines for every window, so that in hertz it narrows as a longer window's main lobe does.
+constexpr std::array TONAL_REACHES = {std::pair(63, 2), std::pair(127, 3), std::pair(255, 6)};
 /// Of two tones closer than this, in Bark, the weaker is masked by the stronger.
 constexpr float TONAL_CROWDING = 0.5f;
 /// The threshold in quiet is taken this much lower than the usual curve, since a listener may turn the sound up.
@@ -36,7 +37,17 @@ float powerOf(float decibels) {
     return std::exp(decibels * (std::numbers::ln10_v<float> / 10));
 }
 
-/// How far under itself a masker of `level` dB masks noise that lies `dz` Bark above it (below, if negative).
+int tonalReach(int line) {
+    for (const auto& [below, reach] : TONAL_REACHES) {
+        if (line < below) {
+            return reach;
+        }
+    }
+    return 2 * TONAL_REACHES.back().second;
+}
+
+}  // namespace
+
 float spread(float dz, float level) {
     if (dz < -1) {
         return 17 * (dz + 1) - (0.4f * level + 6);
@@ -50,35 +61,24 @@ float spread(float dz, float level) {
     return -(dz - 1) * (17 - 0.15f * level) - 17;
 }
 
-int tonalReach(int line) {
-    for (const auto& [below, reach] : TONAL_REACHES) {
-        if (line < below) {
-            return reach;
-        }
-    }
-    return TONAL_REACHES.back().second;
-}
-
-}  // namespace
-
 double barkAt(double hertz) {
     return 13 * std::atan(0.00076 * hertz) + 3.5 * std::atan(std::pow(hertz / 7500, 2));
 }
 
-Masking::Masking() : _fft(MASKING_WINDOW), _window(MASKING_WINDOW), _bark(MASKING_LINES), _quiet(MASKING_LINES) {
-    for (int i = 0; i < MASKING_WINDOW; ++i) {
-        _window[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / MASKING_WINDOW));
+Masking::Masking(int window) : _fft(window), _window(window), _bark(lines()), _quiet(lines()) {
+    for (int i = 0; i < window; ++i) {
+        _window[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / window));
     }
-    _unit = std::pow(MASKING_WINDOW / 4.0f, 2.0f) / powerOf(FULL_SCALE_DB);
-    for (int line = 0; line < MASKING_LINES; ++line) {
-        const double hertz = static_cast<double>(line) * RATE / MASKING_WINDOW;
+    _unit = std::pow(static_cast<float>(window) / 4, 2.0f) / powerOf(FULL_SCALE_DB);
+    for (int line = 0; line < lines(); ++line) {
+        const double hertz = static_cast<double>(line) * RATE / window;
         _bark[line] = static_cast<float>(barkAt(hertz));
         _quiet[line] = quietAt(hertz);
     }
     for (const int hertz : CRITICAL_EDGES_HZ) {
-        _bandEdges.push_back(binAt(hertz, MASKING_WINDOW));
+        _bandEdges.push_back(binAt(hertz, window));
     }
-    _bandEdges.back() = MASKING_LINES;
+    _bandEdges.back() = lines();
 }
 
 std::vector<float> Masking::power(std::span<const float> signal, std::ptrdiff_t start) {
@@ -97,9 +97,9 @@ std::vector<Masking::Masker> Masking::maskers(std::vector<float> power) const {
     std::vector<float> level(power.size());
     std::ranges::transform(power, level.begin(), [this](float p) { return decibels(p / _unit); });
     std::vector<Masker> tones;
-    for (int line = 2; line + 1 < MASKING_LINES; ++line) {
+    for (int line = 2; line + 1 < lines(); ++line) {
         const int reach = tonalReach(line);
-        if (line + reach >= MASKING_LINES || level[line] <= level[line - 1] || level[line] < level[line + 1]) {
+        if (line + reach >= lines() || level[line] <= level[line - 1] || level[line] < level[line + 1]) {
             continue;
         }
         bool tonal = true;
@@ -146,16 +146,16 @@ std::vector<Masking::Masker> Masking::maskers(std::vector<float> power) const {
 }
 
 std::vector<float> Masking::threshold(std::span<const float> power) const {
-    std::vector<float> sum(MASKING_LINES);
+    std::vector<float> sum(lines());
     std::ranges::transform(_quiet, sum.begin(), powerOf);
     for (const Masker& masker : maskers({power.begin(), power.end()})) {
         const float z = _bark[masker.line];
         const float index = masker.tonal ? -1.525f - 0.275f * z - 4.5f : -1.525f - 0.175f * z - 0.5f;
-        for (int line = 0; line < MASKING_LINES; ++line) {
-            const float dz = _bark[line] - z;
-            if (dz >= SPREAD_BELOW && dz < SPREAD_ABOVE) {
-                sum[line] += powerOf(masker.level + index + spread(dz, masker.level));
-            }
+        // The rate rises with the line, so the lines that the masker reaches lie together.
+        const auto first = std::ranges::lower_bound(_bark, z + SPREAD_BELOW) - _bark.begin();
+        const auto end = std::ranges::lower_bound(_bark, z + SPREAD_ABOVE) - _bark.begin();
+        for (auto line = first; line < end; ++line) {
+            sum[line] += powerOf(masker.level + index + spread(_bark[line] - z, masker.level));
         }
     }
     std::ranges::for_each(sum, [this](float& p) { p *= _unit; });

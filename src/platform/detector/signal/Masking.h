@@ -9,7 +9,7 @@
 
 namespace platform::mark {
 
-/// Samples in the window over which masking is judged: 21 ms, in lines of 46.9 Hz.
+/// Samples in the shortest window over which masking is judged: 21 ms, in lines of 46.9 Hz.
 constexpr int MASKING_WINDOW = 256;
 constexpr int MASKING_LINES = MASKING_WINDOW / 2 + 1;
 
@@ -20,12 +20,19 @@ inline constexpr std::array CRITICAL_EDGES_HZ = {0,    100,  200,  300,  400,  5
 /// The critical-band rate at `hertz`, in Bark.
 double barkAt(double hertz);
 
+/// How far under itself, in dB, a masker of `level` dB masks noise that lies `dz` Bark above it (below, if negative).
+float spread(float dz, float level);
+
 /// How much noise a sound hides, by psychoacoustic model 1 of ISO 11172-3: tonal and noise-like maskers found in
 /// the spectrum, each spreading its masking over the critical bands around it, over the threshold in quiet. Powers
 /// are those of the Hann-windowed transform; a full-scale sine peaks at 96 dB.
 class Masking {
 public:
-    Masking();
+    /// Judged over windows of `window` samples.
+    explicit Masking(int window = MASKING_WINDOW);
+
+    int window() const { return static_cast<int>(_window.size()); }
+    int lines() const { return window() / 2 + 1; }
 
     /// The power in each line of the window that begins at `start`; it may hang over either end of the signal.
     std::vector<float> power(std::span<const float> signal, std::ptrdiff_t start);
