@@ -137,14 +137,16 @@ TEST(Receiver, IsNotDrownedByLoudSoundInTheRoom) {
     }
 }
 
-TEST(Receiver, WaitsLongerForAFaintMark) {
+TEST(Receiver, WaitsForAFaintMarkAndHearsItWithinTheLongestSearch) {
     Dice dice(8);
-    // So faint that only the longest search finds it.
-    const Sound programme = music(24, dice);
-    const Sound faint = Room(dice).hear(marked(programme, 300, -12));
-    const double lock = timeOfChange(listen(faint), {}, {0, 300, 0});
-    EXPECT_GT(lock, 8.5);
-    EXPECT_LE(lock, 20);
+    // So faint that only a long search finds it, and only after it has begun.
+    constexpr double UNMARKED = 4;
+    const Sound programme = music(28, dice);
+    Sound sound = excerpt(programme, 0, UNMARKED);
+    append(sound, excerpt(marked(programme, 300, -12), UNMARKED, 24));
+    const double lock = timeOfChange(listen(Room(dice).hear(sound)), {}, {0, 300, 0});
+    EXPECT_GT(lock, UNMARKED);
+    EXPECT_LE(lock, UNMARKED + 16);
 }
 
 TEST(Receiver, TellsTheDirectSoundFromALateEcho) {
