@@ -36,20 +36,6 @@ float powerOf(float decibels) {
     return std::exp(decibels * (std::numbers::ln10_v<float> / 10));
 }
 
-/// How far under itself a masker of `level` dB masks noise that lies `dz` Bark above it (below, if negative).
-float spread(float dz, float level) {
-    if (dz < -1) {
-        return 17 * (dz + 1) - (0.4f * level + 6);
-    }
-    if (dz < 0) {
-        return (0.4f * level + 6) * dz;
-    }
-    if (dz < 1) {
-        return -17 * dz;
-    }
-    return -(dz - 1) * (17 - 0.15f * level) - 17;
-}
-
 int tonalReach(int line) {
     for (const auto& [below, reach] : TONAL_REACHES) {
         if (line < below) {
@@ -63,6 +49,19 @@ int tonalReach(int line) {
 
 double barkAt(double hertz) {
     return 13 * std::atan(0.00076 * hertz) + 3.5 * std::atan(std::pow(hertz / 7500, 2));
+}
+
+float spread(float dz, float level) {
+    if (dz < -1) {
+        return 17 * (dz + 1) - (0.4f * level + 6);
+    }
+    if (dz < 0) {
+        return (0.4f * level + 6) * dz;
+    }
+    if (dz < 1) {
+        return -17 * dz;
+    }
+    return -(dz - 1) * (17 - 0.15f * level) - 17;
 }
 
 Masking::Masking() : _fft(MASKING_WINDOW), _window(MASKING_WINDOW), _bark(MASKING_LINES), _quiet(MASKING_LINES) {

@@ -20,6 +20,9 @@ inline constexpr std::array CRITICAL_EDGES_HZ = {0,    100,  200,  300,  400,  5
 /// The critical-band rate at `hertz`, in Bark.
 double barkAt(double hertz);
 
+/// How far under itself, in dB, a masker of `level` dB masks noise that lies `dz` Bark above it (below, if negative).
+float spread(float dz, float level);
+
 /// How much noise a sound hides, by psychoacoustic model 1 of ISO 11172-3: tonal and noise-like maskers found in
 /// the spectrum, each spreading its masking over the critical bands around it, over the threshold in quiet. Powers
 /// are those of the Hann-windowed transform; a full-scale sine peaks at 96 dB.
