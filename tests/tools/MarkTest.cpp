@@ -102,7 +102,7 @@ TEST_F(MarkTest, RefusesWhatItCannotMark) {
     expectRefusal("56", "cannot hear the mark");
     synthesise({"-r", "16000", "-b", "16"}, {"trim", "0", "2"});
     expectRefusal("56", "cannot hear the mark");
-    synthesise({"-r", "1000", "-b", "8"}, {"trim", "0", "47:00"});
+    synthesise({"-r", "1000", "-b", "8"}, {"trim", "0", "6:14:00"});
     expectRefusal("56", "longer than");
 }
 

@@ -49,7 +49,7 @@ TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
     };
     for (const auto& [name, host] : hosts) {
         const Sound mark = markOf(host, 56);
-        const Audibility heard = audibility(host, mark);
+        const Audibility heard = audibility(host, mark, Framing{});
         EXPECT_LE(heard.p99, 0) << name;
         // A tone that starts or stops at full level leaves its first or last frame a little over, no more.
         EXPECT_LE(heard.worst, 1) << name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include "support/sound/Signals.h"
 
@@ -28,12 +29,25 @@ Sound at(Sound sound, double db, double reference = 1) {
     return sound;
 }
 
-TEST(MaskingModelTest, ReadsAFullScaleSineAtNinetySixDecibels) {
-    const double line = 100;
-    const std::vector<double> power = masking::powerSpectrum(sine(line * RATE / masking::SIZE, 1), 0);
-    EXPECT_NEAR(decibels(power[100]), 96, 0.01);
-    EXPECT_NEAR(decibels(power[99]), 96 - 6.02, 0.01);
-    EXPECT_LT(decibels(power[103]), 0);
+// A sine and a band of noise read alike at either size of frame, so that their ratios compare.
+TEST(MaskingModelTest, ReadsAFullScaleSineAtNinetySixDecibelsAndANoiseBandAlikeAtEitherSize) {
+    Dice dice(5);
+    const Sound band = noiseBetween(2000, 3000, samplesIn(SECONDS), dice);
+    std::vector<double> bandLevels;
+    for (const int size : {masking::SIZE, masking::LONG_SIZE}) {
+        const int line = 100 * size / masking::SIZE;
+        const std::vector<double> power = masking::powerSpectrum(sine(line * double{RATE} / size, 1), 0, size);
+        EXPECT_NEAR(decibels(power[line]), 96, 0.01) << size;
+        EXPECT_NEAR(decibels(power[line - 1]), 96 - 6.02, 0.01) << size;
+        EXPECT_LT(decibels(power[line + 3]), 0) << size;
+        double sum = 0;
+        for (std::size_t start = 0; start + size <= band.size(); start += size) {
+            const std::vector<double> lines = masking::powerSpectrum(band, start, size);
+            sum += std::reduce(lines.begin(), lines.end()) * size;
+        }
+        bandLevels.push_back(decibels(sum));
+    }
+    EXPECT_NEAR(bandLevels[0], bandLevels[1], 0.3);
 }
 
 TEST(MaskingModelTest, FollowsTheThresholdInQuietWhereNothingMasks) {
@@ -98,21 +112,25 @@ TEST_P(MaskingModelCaseTest, TellsAudibleNoiseFromMasked) {
         EXPECT_EQ(result.quietFramesOver > 0, c.audible);
         return;
     }
-    EXPECT_EQ(result.activeFrames, (samplesIn(SECONDS) - masking::SIZE) / masking::HOP + 1);
+    // Every frame is active, of the framing that came out worst.
+    const int size = result.framing.size;
+    EXPECT_EQ(result.activeFrames, (samplesIn(SECONDS) - result.framing.offset - size) / (size / 2) + 1);
     if (c.audible) {
         EXPECT_GT(result.overShare, 0.95);
         EXPECT_GT(result.p99, 3);
         // Where it is heard lies within the noise's own range.
         const auto busiest = std::ranges::max_element(result.worstBandShare) - result.worstBandShare.begin();
-        const masking::Band& band = masking::heardBands()[busiest];
-        EXPECT_GT(band.end * RATE / masking::SIZE, c.low / 2);
-        EXPECT_LT(band.first * RATE / masking::SIZE, c.high);
+        const masking::Band& band = masking::heardBands(size)[busiest];
+        EXPECT_GT(band.end * RATE / size, c.low / 2);
+        EXPECT_LT(band.first * RATE / size, c.high);
     } else {
         EXPECT_LT(result.overShare, 0.05);
         EXPECT_LT(result.p99, -3);
     }
     EXPECT_LE(result.powerMean, result.p99);
     EXPECT_LE(result.p99, result.worst);
+    // A quarter holds no more noise than its band, and its lowest threshold is no lower.
+    EXPECT_LE(result.quarterP99, result.p99);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,5 +146,68 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"in_silence_over_the_threshold_in_quiet", Case::SILENCE, 2000, 5000, -80, true},
                     Case{"in_silence_under_it", Case::SILENCE, 2000, 5000, -120, false}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Loud bursts over a faint floor, each with a short noise just ahead of it. A frame that holds the noise and the
+// burst's first half masks the noise; a frame that ends as the burst begins holds the noise alone. The bursts start
+// where no frame of an aligned ruler ends.
+TEST(MaskingModelTest, HearsANoiseThatOnlyFramesOffTheGridHoldAlone) {
+    constexpr std::size_t PERIOD = 4096;
+    constexpr std::size_t BURST = 2048;
+    constexpr std::size_t AHEAD = 256;
+    constexpr std::size_t ONSET = 1280;  // halfway between two ends of aligned frames of 1024
+    Dice dice(3);
+    Sound host = at(noise(SECONDS, 1, dice), -55);
+    const Sound loud = at(noise(SECONDS, 1, dice), -5);
+    Sound added(host.size());
+    const Sound early = at(noise(SECONDS, 1, dice), -50);
+    for (std::size_t start = ONSET; start + BURST <= host.size(); start += PERIOD) {
+        for (std::size_t i = 0; i < BURST; ++i) {
+            host[start + i] += loud[start + i];
+        }
+        for (std::size_t i = start - AHEAD; i < start; ++i) {
+            added[i] = early[i];
+        }
+    }
+    const Audibility aligned = audibility(host, added, Framing{});
+    EXPECT_LT(aligned.p99, 0);
+    const Audibility heard = audibility(host, added);
+    EXPECT_GT(heard.p99, 3);
+    EXPECT_NE(heard.framing.offset, 0);
+}
+
+// The offsets are odd, so that none falls on an embedder's grid of 256, and their phases on that grid leave no gap of
+// more than a quarter of it.
+TEST(MaskingModelTest, JudgesFramesOfBothSizesAtOffsetsSpreadOffAnyGrid) {
+    for (const int size : {masking::SIZE, masking::LONG_SIZE}) {
+        std::vector<std::size_t> phases;
+        for (const Framing& framing : rulerFramings()) {
+            if (framing.size == size) {
+                EXPECT_EQ(framing.offset % 2, 1);
+                EXPECT_LT(framing.offset, size / 2);
+                phases.push_back(framing.offset % 256);
+            }
+        }
+        ASSERT_GE(phases.size(), 8);
+        std::ranges::sort(phases);
+        phases.push_back(phases.front() + 256);
+        std::vector<std::size_t> gaps(phases.size());
+        std::adjacent_difference(phases.begin(), phases.end(), gaps.begin());
+        EXPECT_LE(*std::max_element(gaps.begin() + 1, gaps.end()), 64) << size;
+    }
+}
+
+// Noise hard above a pure tone is masked there, but the whole band's threshold is its lowest, far from the tone.
+TEST(MaskingModelTest, JudgesAQuarterBandAgainstItsOwnThreshold) {
+    Dice dice(6);
+    const Sound host = at(sine(2010, 1), -24);
+    const Sound added = at(noiseBetween(2030, 2090, samplesIn(SECONDS), dice), -30, power(host));
+    const Audibility heard = audibility(host, added);
+    EXPECT_GT(heard.p99, 0);
+    EXPECT_LT(heard.quarterP99, 0);
+}
 
 }  // namespace

@@ -88,6 +88,37 @@ TEST(Receiver, FollowsASeekByWholeFramesAcrossANoisyRoom) {
     EXPECT_LE(timeOfChange(readings, {0, 56, 1}, {0, 56, 1 + 3 * FRAME_SECONDS}), 8 + 8);
 }
 
+/// The longest wait for a reading, from `from` to `to` seconds heard.
+double longestGap(const std::vector<Reading>& readings, double from, double to) {
+    double longest = 0;
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+        if (readings[i].heard > from && readings[i - 1].heard < to) {
+            longest = std::max(longest, readings[i].heard - readings[i - 1].heard);
+        }
+    }
+    return longest;
+}
+
+// Each lap has counters of its own. Heard well into a lap; from just before a lap's end, out of silence, so that the
+// first search hears more of the lap that ends than of the next; and on across a lap's end, which the readings pass
+// as if it were not there.
+TEST(Receiver, ReadsTheTimeInAnyLapAndOnIntoTheNext) {
+    Dice dice(9);
+    constexpr double LAP_SECONDS = SLOTS * FRAME_SECONDS;
+    constexpr double SILENCE = 0.5;
+    Sound afterSilence(samplesIn(SILENCE));
+    append(afterSilence, music(6, dice));
+    const std::pair<double, Sound> cases[] = {{3.5 * 3600, music(6, dice)},
+                                              {3 * LAP_SECONDS - SILENCE - 0.3, afterSilence}};
+    for (const auto& [start, programme] : cases) {
+        SCOPED_TRACE(start);
+        const std::vector<Reading> readings = listen(marked(programme, 56, 0, start));
+        EXPECT_LE(timeOfChange(readings, {}, {0, 56, start}), 2);
+    }
+    const std::vector<Reading> readings = listen(marked(music(16, dice), 56, 0, LAP_SECONDS - 8));
+    EXPECT_LE(longestGap(readings, 8, 16), longestGap(readings, 0, 8));
+}
+
 TEST(Receiver, IsNotMisledByAStrongEchoOfWholeSlots) {
     Dice dice(4);
     const Sound sent = marked(music(36, dice), 56);

@@ -17,7 +17,6 @@ namespace masking {
 namespace {
 
 constexpr double RATE = 48'000;
-constexpr double HZ_PER_LINE = RATE / SIZE;
 /// A full-scale sine whose frequency falls on a line reads this on that line.
 constexpr double FULL_SCALE_SPL = 96;
 /// A line at least this far over the neighbours that its rate calls for is tonal.
@@ -27,8 +26,8 @@ constexpr double TONAL_SPACING = 0.5;
 /// The spreading function reaches this far below and above a masker, in Bark.
 constexpr double SPREAD_BELOW = 3;
 constexpr double SPREAD_ABOVE = 8;
-/// Tonal maskers are sought up to this line.
-constexpr int LAST_TONAL_LINE = 500;
+/// Tonal maskers are sought up to line 500 of a frame of 1024.
+constexpr double LAST_TONAL_HZ = 500 * RATE / SIZE;
 
 /// The edges of the critical bands, in Hz; the last band ends at half the rate.
 constexpr std::array BAND_EDGES_HZ = {0.0,    100.0,  200.0,  300.0,  400.0,  510.0,   630.0,   770.0,  920.0,
@@ -36,6 +35,8 @@ constexpr std::array BAND_EDGES_HZ = {0.0,    100.0,  200.0,  300.0,  400.0,  51
                                       4400.0, 5300.0, 6400.0, 7700.0, 9500.0, 12000.0, 15500.0, 20000.0};
 /// Bands above this are left out of the ratios: nobody hears them.
 constexpr double HIGHEST_HEARD_HZ = 20'000;
+/// Quarters of a critical band.
+constexpr int QUARTERS = 4;
 
 double fromDb(double level) {
     return std::pow(10.0, level / 10);
@@ -45,53 +46,73 @@ double toDb(double power) {
     return 10 * std::log10(std::max(power, 1e-30));
 }
 
-std::vector<Band> bandsUpTo(double hertz) {
+/// The critical bands up to `hertz`, each cut into `parts` of equal width, as the lines of a transform of `size`.
+std::vector<Band> bandsUpTo(double hertz, int size, int parts) {
+    const int lines = size / 2 + 1;
+    const auto lineAt = [&](double edge) {
+        return std::clamp(static_cast<int>(std::ceil(edge * size / RATE)), 1, lines);
+    };
     std::vector<Band> bands;
     for (std::size_t b = 0; b + 1 < BAND_EDGES_HZ.size() && BAND_EDGES_HZ[b] < hertz; ++b) {
-        const auto lineAt = [](double edge) { return static_cast<int>(std::ceil(edge / HZ_PER_LINE)); };
-        const int first = std::max(1, lineAt(BAND_EDGES_HZ[b]));
-        const int end = std::min(LINES, lineAt(std::min(BAND_EDGES_HZ[b + 1], hertz)));
-        if (end > first) {
-            bands.push_back({first, end});
+        const double low = BAND_EDGES_HZ[b];
+        const double high = std::min(BAND_EDGES_HZ[b + 1], hertz);
+        for (int part = 0; part < parts; ++part) {
+            const int first = lineAt(std::lerp(low, high, static_cast<double>(part) / parts));
+            const int end = lineAt(std::lerp(low, high, static_cast<double>(part + 1) / parts));
+            if (end > first) {
+                bands.push_back({first, end});
+            }
         }
     }
     if (hertz >= RATE / 2) {
-        bands.back().end = LINES;
+        bands.back().end = lines;
     }
     return bands;
 }
 
-/// What every frame shares: the window, and each line's rate and threshold in quiet.
+/// What every frame of one size shares: the window, and each line's rate and threshold in quiet.
 struct Tables {
+    int size;
+    int lines;
     std::vector<float> window;
     std::vector<double> bark;
     std::vector<double> quiet;
     /// Noise maskers are gathered over the bands up to half the rate; ratios are taken over those heard.
     std::vector<Band> allBands;
     std::vector<Band> heardBands;
+    std::vector<Band> quarterBands;
     double scale;
+    int lastTonalLine;
 
-    Tables()
-        : window(SIZE),
-          bark(LINES),
-          quiet(LINES),
-          allBands(bandsUpTo(RATE / 2)),
-          heardBands(bandsUpTo(HIGHEST_HEARD_HZ)),
+    explicit Tables(int size)
+        : size(size),
+          lines(size / 2 + 1),
+          window(size),
+          bark(lines),
+          quiet(lines),
+          allBands(bandsUpTo(RATE / 2, size, 1)),
+          heardBands(bandsUpTo(HIGHEST_HEARD_HZ, size, 1)),
+          quarterBands(bandsUpTo(HIGHEST_HEARD_HZ, size, QUARTERS)),
           // A Hann window takes a line-centred sine's amplitude to a quarter of the size.
-          scale(fromDb(FULL_SCALE_SPL) / std::pow(SIZE / 4.0, 2)) {
-        for (int i = 0; i < SIZE; ++i) {
-            window[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / SIZE));
+          scale(fromDb(FULL_SCALE_SPL) / std::pow(size / 4.0, 2)),
+          lastTonalLine(static_cast<int>(LAST_TONAL_HZ * size / RATE)) {
+        for (int i = 0; i < size; ++i) {
+            window[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / size));
         }
-        for (int k = 0; k < LINES; ++k) {
-            bark[k] = barkOf(k);
-            quiet[k] = fromDb(thresholdInQuiet(k));
+        for (int k = 0; k < lines; ++k) {
+            bark[k] = barkOf(k, size);
+            quiet[k] = fromDb(thresholdInQuiet(k, size));
         }
     }
 };
 
-const Tables& tables() {
-    static const Tables TABLES;
-    return TABLES;
+const Tables& tables(int size) {
+    static const Tables SHORT(SIZE);
+    static const Tables LONG(LONG_SIZE);
+    if (size != SIZE && size != LONG_SIZE) {
+        throw std::invalid_argument("the model takes frames of 1024 or 2048 samples");
+    }
+    return size == SIZE ? SHORT : LONG;
 }
 
 /// How far either side of line `k` a tonal masker must stand clear, in lines.
@@ -119,43 +140,50 @@ double spreading(double dz, double level) {
 
 }  // namespace
 
-const std::vector<Band>& heardBands() {
-    return tables().heardBands;
+const std::vector<Band>& heardBands(int size) {
+    return tables(size).heardBands;
 }
 
-double barkOf(double k) {
-    const double hertz = k * HZ_PER_LINE;
+const std::vector<Band>& quarterBands(int size) {
+    return tables(size).quarterBands;
+}
+
+double barkOf(double k, int size) {
+    const double hertz = k * RATE / size;
     return 13 * std::atan(0.00076 * hertz) + 3.5 * std::atan(std::pow(hertz / 7500, 2));
 }
 
-double thresholdInQuiet(double k) {
-    const double khz = std::max(k, 0.5) * HZ_PER_LINE / 1000;
+double thresholdInQuiet(double k, int size) {
+    // Line 0 reads as half a line of a frame of 1024, where the formula still holds.
+    const double khz = std::max(k * RATE / size, 0.5 * RATE / SIZE) / 1000;
     return 3.64 * std::pow(khz, -0.8) - 6.5 * std::exp(-0.6 * std::pow(khz - 3.3, 2)) + 1e-3 * std::pow(khz, 4);
 }
 
-std::vector<double> powerSpectrum(std::span<const float> sound, std::size_t start) {
-    static thread_local platform::mark::RealFft fft(SIZE);
-    const Tables& t = tables();
-    std::vector<float> frame(SIZE);
-    for (std::size_t i = 0; i < SIZE && start + i < sound.size(); ++i) {
+std::vector<double> powerSpectrum(std::span<const float> sound, std::size_t start, int size) {
+    static thread_local platform::mark::RealFft shortFft(SIZE);
+    static thread_local platform::mark::RealFft longFft(LONG_SIZE);
+    const Tables& t = tables(size);
+    std::vector<float> frame(size);
+    for (std::size_t i = 0; i < frame.size() && start + i < sound.size(); ++i) {
         frame[i] = sound[start + i] * t.window[i];
     }
-    const platform::mark::Spectrum lines = fft.forward(frame);
-    std::vector<double> power(LINES);
-    for (int k = 0; k < LINES; ++k) {
+    const platform::mark::Spectrum lines = (size == SIZE ? shortFft : longFft).forward(frame);
+    std::vector<double> power(t.lines);
+    for (int k = 0; k < t.lines; ++k) {
         power[k] = t.scale * std::norm(std::complex<double>(lines[k]));
     }
     return power;
 }
 
 std::vector<Masker> maskers(const std::vector<double>& power) {
-    const Tables& t = tables();
-    std::vector<double> level(LINES);
+    const Tables& t = tables(static_cast<int>(power.size() - 1) * 2);
+    const int lines = t.lines;
+    std::vector<double> level(lines);
     std::ranges::transform(power, level.begin(), toDb);
 
     std::vector<Masker> tonal;
-    std::vector<bool> taken(LINES, false);
-    for (int k = 3; k <= LAST_TONAL_LINE; ++k) {
+    std::vector<bool> taken(lines, false);
+    for (int k = 3; k <= t.lastTonalLine; ++k) {
         if (level[k] <= level[k - 1] || level[k] < level[k + 1]) {
             continue;
         }
@@ -163,17 +191,16 @@ std::vector<Masker> maskers(const std::vector<double>& power) {
         bool clear = true;
         for (int j = 2; j <= reach && clear; ++j) {
             clear =
-                level[k] - level[k - j] >= TONAL_MARGIN && (k + j >= LINES || level[k] - level[k + j] >= TONAL_MARGIN);
+                level[k] - level[k - j] >= TONAL_MARGIN && (k + j >= lines || level[k] - level[k + j] >= TONAL_MARGIN);
         }
         if (!clear) {
             continue;
         }
         tonal.push_back({k, toDb(power[k - 1] + power[k] + power[k + 1]), true});
-        for (int j = std::max(0, k - reach); j <= std::min(LINES - 1, k + reach); ++j) {
+        for (int j = std::max(0, k - reach); j <= std::min(lines - 1, k + reach); ++j) {
             taken[j] = true;
         }
     }
-
     std::vector<Masker> found;
     for (const Band& band : t.allBands) {
         double sum = 0;
@@ -206,7 +233,7 @@ std::vector<Masker> maskers(const std::vector<double>& power) {
 }
 
 std::vector<double> globalThreshold(const std::vector<double>& power) {
-    const Tables& t = tables();
+    const Tables& t = tables(static_cast<int>(power.size() - 1) * 2);
     std::vector<double> threshold = t.quiet;
     for (const Masker& masker : maskers(power)) {
         const double z = t.bark[masker.line];
@@ -226,84 +253,169 @@ namespace {
 
 using namespace masking;
 
-double levelDbfs(std::span<const float> sound, std::size_t start) {
-    const auto frame = sound.subspan(start, SIZE);
-    return 10 * std::log10(std::inner_product(frame.begin(), frame.end(), frame.begin(), 0.0) / SIZE + 1e-30);
+/// Offsets for each size of frame, each the last plus an eighth of the hop and an eighth of `GRID`, so that they
+/// spread evenly over the hop and over a grid of 256 samples as well.
+constexpr int OFFSETS = 8;
+constexpr int GRID = 256;
+/// Odd, as every offset is then, so that none lies on a grid of an even number of samples.
+constexpr std::size_t FIRST_OFFSET = 17;
+
+double levelDbfs(std::span<const float> sound, std::size_t start, int size) {
+    const auto frame = sound.subspan(start, size);
+    return 10 * std::log10(std::inner_product(frame.begin(), frame.end(), frame.begin(), 0.0) / size + 1e-30);
+}
+
+/// The lowest threshold over each band's lines.
+std::vector<double> lowestOver(const std::vector<double>& threshold, const std::vector<Band>& bands) {
+    std::vector<double> lowest;
+    for (const Band& band : bands) {
+        lowest.push_back(*std::min_element(&threshold[band.first], &threshold[band.end - 1] + 1));
+    }
+    return lowest;
+}
+
+/// One frame's noise-to-mask ratios over a set of bands, linear.
+struct Ratios {
+    double worst = 0;
+    std::size_t worstBand = 0;
+    double sum = 0;
+};
+
+Ratios ratiosOver(const std::vector<double>& power, const std::vector<Band>& bands,
+                  const std::vector<double>& threshold) {
+    Ratios ratios;
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const double ratio = std::reduce(&power[bands[b].first], &power[bands[b].end - 1] + 1) / threshold[b];
+        if (ratio > ratios.worst) {
+            ratios.worst = ratio;
+            ratios.worstBand = b;
+        }
+        ratios.sum += ratio;
+    }
+    return ratios;
 }
 
 struct Tally {
     std::vector<double> worst;
-    std::vector<std::size_t> worstBand = std::vector<std::size_t>(heardBands().size());
+    std::vector<double> worstQuarter;
+    std::vector<std::size_t> worstBand;
     double sum = 0;
     std::size_t cells = 0;
     std::size_t quietOver = 0;
+
+    void add(const Ratios& whole, const Ratios& quarter, bool active) {
+        if (!active) {
+            // A quarter's ratio is never over its band's.
+            quietOver += whole.worst > 1;
+            return;
+        }
+        worst.push_back(toDb(whole.worst));
+        worstQuarter.push_back(toDb(quarter.worst));
+        worstBand[whole.worstBand] += whole.worst > 1;
+        sum += whole.sum;
+        cells += worstBand.size();
+    }
 };
 
-Audibility summarise(Tally tally) {
+double percentile99(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(values.size()))) - 1];
+}
+
+Audibility summarise(const Tally& tally, Framing framing) {
     if (tally.worst.empty()) {
         constexpr double NONE = -std::numeric_limits<double>::infinity();
-        return {0, NONE, NONE, 0, tally.quietOver, std::vector<double>(tally.worstBand.size())};
+        return {0, NONE, NONE, 0, tally.quietOver, std::vector<double>(tally.worstBand.size()), NONE, NONE, framing};
     }
     const auto over = std::ranges::count_if(tally.worst, [](double ratio) { return ratio > 0; });
-    const std::size_t frames = tally.worst.size();
-    std::ranges::sort(tally.worst);
-    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(frames))) - 1;
+    const auto frames = static_cast<double>(tally.worst.size());
     std::vector<double> shares;
     std::ranges::transform(tally.worstBand, std::back_inserter(shares),
-                           [&](std::size_t count) { return static_cast<double>(count) / static_cast<double>(frames); });
-    return {static_cast<double>(over) / static_cast<double>(frames),
-            tally.worst[rank],
-            10 * std::log10(tally.sum / static_cast<double>(tally.cells) + 1e-30),
-            frames,
+                           [&](std::size_t count) { return static_cast<double>(count) / frames; });
+    return {static_cast<double>(over) / frames,
+            percentile99(tally.worst),
+            toDb(tally.sum / static_cast<double>(tally.cells)),
+            tally.worst.size(),
             tally.quietOver,
             shares,
-            tally.worst.back()};
+            std::ranges::max(tally.worst),
+            percentile99(tally.worstQuarter),
+            framing};
 }
 
 }  // namespace
 
-std::vector<Audibility> audibility(std::span<const float> host, std::span<const std::span<const float>> noises) {
+std::vector<Audibility> audibility(std::span<const float> host, std::span<const std::span<const float>> noises,
+                                   Framing framing) {
     if (std::ranges::any_of(noises, [&](std::span<const float> noise) { return noise.size() != host.size(); })) {
         // A noise cut short would read as silence where it is missing.
         throw std::invalid_argument("the noise and the host differ in length");
     }
-    const Tables& t = tables();
-    std::vector<Tally> tallies(noises.size());
-    for (std::size_t start = 0; start + SIZE <= host.size(); start += HOP) {
-        const std::vector<double> threshold = globalThreshold(powerSpectrum(host, start));
-        std::vector<double> bandThreshold;
-        for (const Band& band : t.heardBands) {
-            bandThreshold.push_back(*std::min_element(&threshold[band.first], &threshold[band.end - 1] + 1));
-        }
-        const bool active = levelDbfs(host, start) >= ACTIVE_DBFS;
+    const Tables& t = tables(framing.size);
+    std::vector<Tally> tallies(noises.size(), Tally{.worstBand = std::vector<std::size_t>(t.heardBands.size())});
+    for (std::size_t start = framing.offset; start + t.size <= host.size(); start += t.size / 2) {
+        const std::vector<double> threshold = globalThreshold(powerSpectrum(host, start, t.size));
+        const std::vector<double> bandThreshold = lowestOver(threshold, t.heardBands);
+        const std::vector<double> quarterThreshold = lowestOver(threshold, t.quarterBands);
+        const bool active = levelDbfs(host, start, t.size) >= ACTIVE_DBFS;
         for (std::size_t n = 0; n < noises.size(); ++n) {
-            const std::vector<double> power = powerSpectrum(noises[n], start);
-            double worst = 0;
-            std::size_t worstBand = 0;
-            double sum = 0;
-            for (std::size_t b = 0; b < t.heardBands.size(); ++b) {
-                const Band& band = t.heardBands[b];
-                const double ratio = std::reduce(&power[band.first], &power[band.end - 1] + 1) / bandThreshold[b];
-                if (ratio > worst) {
-                    worst = ratio;
-                    worstBand = b;
-                }
-                sum += ratio;
-            }
-            Tally& tally = tallies[n];
-            if (active) {
-                tally.worst.push_back(10 * std::log10(worst + 1e-30));
-                tally.worstBand[worstBand] += worst > 1;
-                tally.sum += sum;
-                tally.cells += t.heardBands.size();
-            } else {
-                tally.quietOver += worst > 1;
-            }
+            const std::vector<double> power = powerSpectrum(noises[n], start, t.size);
+            tallies[n].add(ratiosOver(power, t.heardBands, bandThreshold),
+                           ratiosOver(power, t.quarterBands, quarterThreshold), active);
         }
     }
     std::vector<Audibility> results;
-    std::ranges::transform(tallies, std::back_inserter(results), summarise);
+    std::ranges::transform(tallies, std::back_inserter(results),
+                           [&](const Tally& tally) { return summarise(tally, framing); });
     return results;
+}
+
+Audibility audibility(std::span<const float> host, std::span<const float> noise, Framing framing) {
+    const std::array noises = {noise};
+    return audibility(host, noises, framing).front();
+}
+
+const std::vector<Framing>& rulerFramings() {
+    static const std::vector<Framing> FRAMINGS = [] {
+        std::vector<Framing> framings;
+        for (const int size : {SIZE, LONG_SIZE}) {
+            const std::size_t hop = size / 2;
+            for (std::size_t i = 0; i < OFFSETS; ++i) {
+                framings.push_back({size, (FIRST_OFFSET + i * (hop + GRID) / OFFSETS) % hop});
+            }
+        }
+        return framings;
+    }();
+    return FRAMINGS;
+}
+
+Audibility worstOf(std::span<const Audibility> judged) {
+    if (judged.empty()) {
+        throw std::invalid_argument("no judgement to take the worst of");
+    }
+    Audibility worst = *std::ranges::max_element(judged, {}, &Audibility::p99);
+    for (const Audibility& one : judged) {
+        worst.overShare = std::max(worst.overShare, one.overShare);
+        worst.powerMean = std::max(worst.powerMean, one.powerMean);
+        worst.quietFramesOver = std::max(worst.quietFramesOver, one.quietFramesOver);
+        worst.worst = std::max(worst.worst, one.worst);
+        worst.quarterP99 = std::max(worst.quarterP99, one.quarterP99);
+    }
+    return worst;
+}
+
+std::vector<Audibility> audibility(std::span<const float> host, std::span<const std::span<const float>> noises) {
+    std::vector<std::vector<Audibility>> byFraming;
+    for (const Framing& framing : rulerFramings()) {
+        byFraming.push_back(audibility(host, noises, framing));
+    }
+    std::vector<Audibility> worst;
+    for (std::size_t n = 0; n < noises.size(); ++n) {
+        std::vector<Audibility> judged;
+        std::ranges::transform(byFraming, std::back_inserter(judged), [&](const auto& all) { return all[n]; });
+        worst.push_back(worstOf(judged));
+    }
+    return worst;
 }
 
 Audibility audibility(std::span<const float> host, std::span<const float> noise) {

@@ -150,16 +150,17 @@ Sound music(double seconds, Dice& dice) {
     return sound;
 }
 
-Sound markOf(const Sound& programme, int episode, double strengthDb) {
+Sound markOf(const Sound& programme, int episode, double strengthDb, double startSeconds) {
     using namespace platform;
+    const auto start = std::llround(startSeconds * mark::RATE);
     Sound sound =
-        resample(mark::makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb), mark::RATE, RATE);
+        resample(mark::makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb, start), mark::RATE, RATE);
     sound.resize(programme.size());
     return sound;
 }
 
-Sound marked(const Sound& programme, int episode, double strengthDb) {
-    Sound sound = markOf(programme, episode, strengthDb);
+Sound marked(const Sound& programme, int episode, double strengthDb, double startSeconds) {
+    Sound sound = markOf(programme, episode, strengthDb, startSeconds);
     std::ranges::transform(sound, programme, sound.begin(), std::plus());
     return sound;
 }

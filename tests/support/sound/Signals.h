@@ -35,9 +35,10 @@ Sound harmonics(double hertz, int count, double amplitude, double seconds);
 /// Tunes, chords and a bass line, on instruments that change every few bars, with and without drums.
 Sound music(double seconds, Dice& dice);
 
-/// The episode's mark for the programme, `strengthDb` stronger than shipped: what `marked` adds to it.
-Sound markOf(const Sound& programme, int episode, double strengthDb = 0);
+/// The episode's mark for the programme, `strengthDb` stronger than shipped: what `marked` adds to it. The programme
+/// begins `startSeconds` into the mark's timeline.
+Sound markOf(const Sound& programme, int episode, double strengthDb = 0, double startSeconds = 0);
 /// The programme with the episode's mark in it.
-Sound marked(const Sound& programme, int episode, double strengthDb = 0);
+Sound marked(const Sound& programme, int episode, double strengthDb = 0, double startSeconds = 0);
 
 }  // namespace sim

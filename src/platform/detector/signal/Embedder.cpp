@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 
+#include "platform/detector/signal/Carrier.h"
 #include "platform/detector/signal/Mark.h"
 #include "platform/detector/signal/Masking.h"
 
@@ -71,27 +72,9 @@ std::vector<Band> judgedBands(const Masking& masking) {
     return bands;
 }
 
-/// The unshaped mark.
-std::vector<float> makeCarrier(int episode, std::size_t length) {
-    RealFft fft(FRAME);
-    const std::vector<float> pilot = fft.inverse(pilotSequence());
-    const std::vector<float> id = fft.inverse(idSequence());
-    const std::vector<float> delayed = fft.inverse(delayedCounterSequence(episode));
-    const std::vector<float> advanced = fft.inverse(advancedCounterSequence(episode));
-    const auto gain = [](float share) { return std::sqrt(share); };
-
-    std::vector<float> carrier(length);
-    for (std::int64_t i = 0; i < std::ssize(carrier); ++i) {
-        const std::int64_t shift = i / FRAME * SLOT;
-        carrier[i] = gain(PILOT_SHARE) * pilot[wrap(i)] + gain(ID_SHARE) * id[wrap(i - episode * SLOT)] +
-                     gain(COUNTERS_SHARE / 2) * (delayed[wrap(i - shift)] + advanced[wrap(i + shift)]);
-    }
-    return carrier;
-}
-
 /// The mean power of the carrier in a line of its band, as the masking model measures it.
 float linePower(int episode) {
-    const std::vector<float> carrier = makeCarrier(episode, FRAME);
+    const std::vector<float> carrier = Carrier(episode).make(0, FRAME);
     Masking masking;
     double sum = 0;
     int windows = 0;
@@ -313,8 +296,8 @@ void keepHeadroom(std::span<const float> host, std::span<float> mark) {
 
 }  // namespace
 
-std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb) {
-    const std::vector<float> carrier = makeCarrier(episode, host.size());
+std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb, std::int64_t start) {
+    const std::vector<float> carrier = Carrier(episode).make(start, host.size());
     const Judge judge(host, static_cast<float>(std::pow(10, (MARGIN_DB + strengthDb) / 10)));
     Shaper shaper(carrier, linePower(episode), judge);
     std::vector<float> mark = shaper.make();

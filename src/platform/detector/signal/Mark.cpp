@@ -28,12 +28,13 @@ Spectrum idSequence() {
     return sequence(2);
 }
 
-Spectrum delayedCounterSequence(int episode) {
-    return sequence(SLOTS + episode);
+// Each lap takes two more runs of SLOTS seeds, one for each counter, after those of the pilot and the id.
+Spectrum delayedCounterSequence(int episode, int lap) {
+    return sequence((2 * lap + 1) * SLOTS + episode);
 }
 
-Spectrum advancedCounterSequence(int episode) {
-    return sequence(2 * SLOTS + episode);
+Spectrum advancedCounterSequence(int episode, int lap) {
+    return sequence((2 * lap + 2) * SLOTS + episode);
 }
 
 }  // namespace platform::mark

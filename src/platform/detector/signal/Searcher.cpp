@@ -20,10 +20,12 @@ constexpr float ECHO_POWER = 10;
 constexpr float DIRECT_POWER = 19;
 
 // Scores, in standard deviations. By calculation, chance passes all these tests together less than once in a
-// thousand hours.
+// thousand hours. The counter is sought among the frames of every lap, and chance has as many more tries: its scores
+// stand higher by the 0.345 that keeps the odds of the best of SLOTS values for a single lap.
 constexpr float ID_SCORE = 3.3f;
-constexpr float COUNTER_SCORE = 5.5f;
-constexpr float JOINT_SCORE = 9.8f;
+constexpr float COUNTER_SCORE = 5.5f + 0.345f;
+constexpr float JOINT_SCORE = 9.8f + 0.345f;
+static_assert(LAPS == 8, "the counter's scores allow for eight laps");
 constexpr float COUNTER_MARGIN = 1.5f;
 
 /// How far from the strongest path the others are looked for, and how much weaker they may be.
@@ -96,21 +98,22 @@ struct Choice {
     float margin = 0;
 };
 
-/// The slot at which `match(delay, slot)` agrees best with the channel, over all its paths.
-Choice chooseSlot(const Channel& channel, const auto& match) {
-    std::array<float, SLOTS> scores{};
+/// The one of `count` slots at which `match(delay, slot)` agrees best with the channel, over all its paths.
+Choice chooseSlot(const Channel& channel, const auto& match, int count = SLOTS) {
+    std::vector<float> scores(count);
     for (const int delay : channel.paths()) {
-        for (int slot = 0; slot < SLOTS; ++slot) {
+        for (int slot = 0; slot < count; ++slot) {
             scores[slot] += timesConjugate(match(delay, slot), channel.response[delay]).real();
         }
     }
-    const auto best = std::ranges::max_element(scores);
-    const float top = std::exchange(*best, 0);
-    const float deviation = std::sqrt(std::inner_product(scores.begin(), scores.end(), scores.begin(), 0.0f) / SLOTS);
+    const auto best = static_cast<int>(std::ranges::max_element(scores) - scores.begin());
+    const float top = std::exchange(scores[best], 0);
+    const float deviation =
+        std::sqrt(std::inner_product(scores.begin(), scores.end(), scores.begin(), 0.0f) / static_cast<float>(count));
     if (deviation == 0) {
         return {};
     }
-    return {static_cast<int>(best - scores.begin()), top / deviation, (top - std::ranges::max(scores)) / deviation};
+    return {best, top / deviation, (top - std::ranges::max(scores)) / deviation};
 }
 
 }  // namespace
@@ -141,24 +144,20 @@ std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift
     const int peak = strongest(channel.response);
     const int last = static_cast<int>(sound.size()) - 1;
     const int newestFrame = last - wrap(last - peak);
-    const Correlation delayed =
-        correlate(fold(sound, newestFrame, SLOT), delayedCounterSequence(episode.slot), _everyDelay);
-    const Correlation advanced =
-        correlate(fold(sound, newestFrame, -SLOT), advancedCounterSequence(episode.slot), _everyDelay);
-    const auto matchCounters = [&](int delay, int slot) {
-        return (delayed[wrap(delay + slot * SLOT)] + advanced[wrap(delay - slot * SLOT)]) * std::sqrt(0.5f);
-    };
-    const Choice frame = chooseSlot(channel, matchCounters);
+    const Counters counters = correlateCounters(sound, newestFrame, episode.slot);
+    const auto matchCounters = [&](int delay, int frame) { return counters.match(delay, frame); };
+    const Choice frame = chooseSlot(channel, matchCounters, LAPS * SLOTS);
     if (frame.score < COUNTER_SCORE || frame.margin < COUNTER_MARGIN || episode.score + frame.score < JOINT_SCORE) {
         return std::nullopt;
     }
     channel.refine(matchCounters, frame.slot, COUNTERS_SHARE);
 
-    return Timeline{.episode = episode.slot,
-                    .heard = stretch.middle(),
-                    .position = frame.slot * FRAME - newestFrame + stretch.seconds() / 2 * INPUT_RATE * *pace,
-                    .pace = *pace,
-                    .lead = channel.leadOver(peak)};
+    return Timeline{
+        .episode = episode.slot,
+        .heard = stretch.middle(),
+        .position = static_cast<double>(frame.slot) * FRAME - newestFrame + stretch.seconds() / 2 * INPUT_RATE * *pace,
+        .pace = *pace,
+        .lead = channel.leadOver(peak)};
 }
 
 /// The pace at which the pilot stands out most, if it does at all.
@@ -179,6 +178,50 @@ std::optional<double> Searcher::findPace(const Stretch& stretch, double maxDrift
         }
     }
     return best;
+}
+
+Complex Searcher::Counters::match(int delay, int frame) const {
+    const int lap = frame / SLOTS;
+    const int slot = frame % SLOTS;
+    const auto ofLap = [&](int which) {
+        return delayed[which][wrap(delay + slot * SLOT)] + advanced[which][wrap(delay - slot * SLOT)];
+    };
+    // The frames more than `slot` older than the newest belong to the lap before, whose counters share the fold.
+    const float older = lap > 0 && slot < std::ssize(olderShares) ? olderShares[slot] : 0;
+    if (older == 0) {
+        return ofLap(lap) * std::sqrt(0.5f);
+    }
+    const float newer = 1 - older;
+    return (newer * ofLap(lap) + older * ofLap(lap - 1)) * (std::sqrt(0.5f) / std::hypot(newer, older));
+}
+
+/// Folds the sound for each counter once, and matches the fold with that counter's sequence in every lap.
+Searcher::Counters Searcher::correlateCounters(std::span<const float> sound, int newestFrame, int episode) {
+    if (_counterEpisode != episode) {
+        _counterEpisode = episode;
+        _delayedSequences.clear();
+        _advancedSequences.clear();
+        for (int lap = 0; lap < LAPS; ++lap) {
+            _delayedSequences.push_back(delayedCounterSequence(episode, lap));
+            _advancedSequences.push_back(advancedCounterSequence(episode, lap));
+        }
+    }
+    const Spectrum delayedFold = fold(sound, newestFrame, SLOT);
+    const Spectrum advancedFold = fold(sound, newestFrame, -SLOT);
+    Counters counters;
+    for (int lap = 0; lap < LAPS; ++lap) {
+        counters.delayed.push_back(correlate(delayedFold, _delayedSequences[lap], _everyDelay));
+        counters.advanced.push_back(correlate(advancedFold, _advancedSequences[lap], _everyDelay));
+    }
+    // The samples of each frame in the fold, the newest first, and then the share of all that lies in frames older
+    // than each.
+    const int length = static_cast<int>(sound.size());
+    const int newest = newestFrame + (length - 1 - newestFrame) / FRAME * FRAME;
+    for (int start = newest, older = length; start > -FRAME; start -= FRAME) {
+        older -= std::min(start + FRAME, length) - std::max(start, 0);
+        counters.olderShares.push_back(static_cast<float>(older) / static_cast<float>(length));
+    }
+    return counters;
 }
 
 /// Adds up the frames of `sound`, of which one begins at `newestFrame`, each turned by `turn` more than the one after.

@@ -18,7 +18,19 @@ private:
     /// For each delay of a sequence within the frame, how well it matches. The mean power is 1.
     using Correlation = std::vector<Complex>;
 
+    /// How well each counter's sequence in each lap matches the sound, by delay.
+    struct Counters {
+        std::vector<Correlation> delayed;
+        std::vector<Correlation> advanced;
+        /// For each frame in the sound, counting back from the newest, the share of its samples in older frames.
+        std::vector<float> olderShares;
+
+        /// How both counters agree with `frame` (a lap and a slot) at `delay`, with the mean power of one.
+        Complex match(int delay, int frame) const;
+    };
+
     std::optional<double> findPace(const Stretch& stretch, double maxDrift);
+    Counters correlateCounters(std::span<const float> sound, int newestFrame, int episode);
     Spectrum fold(std::span<const float> sound, int newestFrame = 0, int turn = 0);
     Correlation correlate(Spectrum folded, const Spectrum& sequence, AnalyticFft& fft);
 
@@ -27,6 +39,10 @@ private:
     AnalyticFft _everyOtherDelay;
     Spectrum _pilot;
     Spectrum _id;
+    /// Each lap's counter sequences of the episode searched last, since the next search most often finds it again.
+    int _counterEpisode = 0;
+    std::vector<Spectrum> _delayedSequences;
+    std::vector<Spectrum> _advancedSequences;
 };
 
 }  // namespace platform::mark

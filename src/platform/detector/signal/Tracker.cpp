@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <numeric>
 
 namespace platform::mark {
@@ -47,6 +48,10 @@ Matches match(std::span<const float> sound, std::int64_t position, const std::ve
     return sums;
 }
 
+void add(Matches& sums, const Matches& more) {
+    std::ranges::transform(sums, more, sums.begin(), std::plus());
+}
+
 /// Both the sound and the two counters have all their power in the band.
 float chanceOf(std::span<const float> sound) {
     constexpr float CHANCE_PER_ENERGY = 2 * (RATE / 2.0f) / (HIGH_HZ - LOW_HZ);
@@ -55,25 +60,20 @@ float chanceOf(std::span<const float> sound) {
 
 }  // namespace
 
-Tracker::Tracker(const Timeline& timeline, double seconds) : _timeline(timeline), _baseline(seconds * INPUT_RATE) {
-    AnalyticFft fft(FRAME);
-    _delayed = waveform(fft, delayedCounterSequence(timeline.episode));
-    _advanced = waveform(fft, advancedCounterSequence(timeline.episode));
-}
+Tracker::Tracker(const Timeline& timeline, double seconds) : _timeline(timeline), _baseline(seconds * INPUT_RATE) {}
 
 bool Tracker::confirm(const Stretch& stretch) {
     const std::vector<float> sound = stretch.atPace(_timeline.pace);
     const double expected = _timeline.positionAt(static_cast<double>(stretch.start));
     const std::int64_t position = std::llround(expected);
-    const Matches delayed = match(sound, position, _delayed, SLOT);
-    const Matches advanced = match(sound, position, _advanced, -SLOT);
+    const auto [delayed, advanced] = match(sound, position);
 
     std::array<float, Matches().size()> powers{};
     std::ranges::transform(delayed, advanced, powers.begin(), [](Complex a, Complex b) { return std::norm(a + b); });
     const std::ptrdiff_t best = std::ranges::max_element(powers) - powers.begin();
     if (powers[best] <= CONFIRMING_POWER * chanceOf(sound) ||
         std::norm(delayed[best] - advanced[best]) > MAX_IMBALANCE * powers[best] ||
-        !recentAgrees(sound, position, delayed, advanced, best)) {
+        !recentAgrees(sound, position, delayed[best], advanced[best], best)) {
         return false;
     }
     const double error = static_cast<double>(position + best - REACH) - expected;
@@ -81,22 +81,51 @@ bool Tracker::confirm(const Stretch& stretch) {
     return true;
 }
 
-/// Whether the newest part of `sound` leans towards the whole's match at the lag `best` by itself, for each counter
+std::pair<Tracker::Matches, Tracker::Matches> Tracker::match(std::span<const float> sound, std::int64_t position) {
+    // The sound may run from one lap into the next, where the counters change.
+    Matches delayed{};
+    Matches advanced{};
+    for (std::int64_t at = 0, length = std::ssize(sound); at < length;) {
+        const std::int64_t from = position + at;
+        const int lap = lapOf(from / FRAME);
+        const std::int64_t lapEnd = lap == LAPS - 1 ? from + length : (lap + 1LL) * SLOTS * FRAME;
+        const std::int64_t count = std::min(lapEnd - from, length - at);
+        const std::span<const float> piece = sound.subspan(at, count);
+        const LapCounters& counters = countersOf(lap);
+        add(delayed, platform::mark::match(piece, from, counters.delayed, SLOT));
+        add(advanced, platform::mark::match(piece, from, counters.advanced, -SLOT));
+        at += count;
+    }
+    return {delayed, advanced};
+}
+
+/// Whether the newest part of `sound` leans towards the whole's matches at the lag `best` by itself, for each counter
 /// alone: an echo a whole number of slots late brings one of them back after a seek by as many frames.
-bool Tracker::recentAgrees(std::span<const float> sound, std::int64_t position, const Matches& delayed,
-                           const Matches& advanced, std::ptrdiff_t best) const {
+bool Tracker::recentAgrees(std::span<const float> sound, std::int64_t position, Complex delayed, Complex advanced,
+                           std::ptrdiff_t best) {
     if (sound.size() <= RECENT) {
         return true;
     }
     const std::span recent = sound.last(RECENT);
-    const auto skipped = static_cast<std::int64_t>(sound.size() - RECENT);
+    const auto [recentDelayed, recentAdvanced] = match(recent, position + std::ssize(sound) - std::ssize(recent));
     // Each counter has half of the chance matches' power.
     const float least = RECENT_SCORE * std::sqrt(chanceOf(recent) / 4);
-    const auto agrees = [&](const std::vector<Complex>& counter, int turn, Complex total) {
-        const Complex match = platform::mark::match(recent, position + skipped, counter, turn)[best];
-        return timesConjugate(match, total).real() / std::abs(total) > least;
+    const auto agrees = [least](Complex part, Complex whole) {
+        return timesConjugate(part, whole).real() / std::abs(whole) > least;
     };
-    return agrees(_delayed, SLOT, delayed[best]) && agrees(_advanced, -SLOT, advanced[best]);
+    return agrees(recentDelayed[best], delayed) && agrees(recentAdvanced[best], advanced);
+}
+
+const Tracker::LapCounters& Tracker::countersOf(int lap) {
+    auto found = _counters.find(lap);
+    if (found == _counters.end()) {
+        AnalyticFft fft(FRAME);
+        found = _counters
+                    .emplace(lap, LapCounters{waveform(fft, delayedCounterSequence(_timeline.episode, lap)),
+                                              waveform(fft, advancedCounterSequence(_timeline.episode, lap))})
+                    .first;
+    }
+    return found->second;
 }
 
 void Tracker::correct(double heard, double position) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 
 #include "platform/detector/signal/Timeline.h"
 
@@ -24,15 +25,23 @@ public:
     bool confirm(const Stretch& stretch);
 
 private:
-    bool recentAgrees(std::span<const float> sound, std::int64_t position, const Matches& delayed,
-                      const Matches& advanced, std::ptrdiff_t best) const;
+    struct LapCounters {
+        std::vector<Complex> delayed;
+        std::vector<Complex> advanced;
+    };
+
+    /// Made when the timeline first reaches the lap.
+    const LapCounters& countersOf(int lap);
+    /// How `sound` matches the delayed and the advanced counter, if it begins within REACH of `position`.
+    std::pair<Matches, Matches> match(std::span<const float> sound, std::int64_t position);
+    bool recentAgrees(std::span<const float> sound, std::int64_t position, Complex delayed, Complex advanced,
+                      std::ptrdiff_t best);
     void correct(double heard, double position);
 
     Timeline _timeline;
     /// Over how many heard samples the pace has been measured.
     double _baseline;
-    std::vector<Complex> _delayed;
-    std::vector<Complex> _advanced;
+    std::map<int, LapCounters> _counters;
 };
 
 }  // namespace platform::mark
