@@ -18,7 +18,7 @@ constexpr float MAX_IMBALANCE = 0.25f;
 /// The newest part of a stretch, in the mark's samples, which must bear the timeline out by itself as well, by this
 /// many standard deviations of a chance match: sound from before a seek cannot confirm the old timeline alone.
 constexpr std::size_t RECENT = RATE * 3 / 2;
-constexpr float RECENT_SCORE = 1.5f;
+constexpr float RECENT_SCORE = 2.0f;
 
 constexpr double MAX_BASELINE = 20.0 * INPUT_RATE;
 constexpr double MAX_DRIFT = 300e-6;
