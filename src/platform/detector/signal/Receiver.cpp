@@ -21,6 +21,8 @@ constexpr std::int64_t LONGEST_EVERY = 4;
 /// searches; after that, the tracker, a short and a long search each come once in so many listens.
 constexpr double TRACKING_SECONDS = 4;
 constexpr std::int64_t FOLLOWING_EVERY = 4;
+/// Two timelines this close, in the mark's samples, are the same.
+constexpr double SAME_TIMELINE = 0.02 * RATE;
 
 }  // namespace
 
@@ -93,10 +95,18 @@ bool Receiver::searchLong(const Stretch& fresh, std::int64_t turn) {
 
 bool Receiver::search(const Stretch& stretch, double maxDrift) {
     const std::optional<Timeline> found = _searcher.search(stretch, maxDrift);
-    if (found) {
-        _tracker.emplace(*found, stretch.seconds());
+    if (!found) {
+        return false;
     }
-    return found.has_value();
+    // Finding the followed timeline again may rest on sound from before a seek alone, and reads it less closely than
+    // the tracker has come to: the tracker has the last word.
+    const auto heard = static_cast<double>(_heard);
+    if (_tracker && found->episode == _tracker->timeline().episode &&
+        std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE) {
+        return _tracker->confirm(stretch);
+    }
+    _tracker.emplace(*found, stretch.seconds());
+    return true;
 }
 
 }  // namespace platform::mark
