@@ -16,9 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 void prepareContentRoot() {
-    if (Files::inst().refuses(QMGlobals::EPISODES_DIR())) {
-        return;  // the jobs refuse it too, and say so
-    }
     std::error_code seenByTheJobs;
     fs::create_directories(QMGlobals::EPISODES_DIR(), seenByTheJobs);
     setExcludedFromBackup(QMGlobals::EPISODES_DIR(), true);
@@ -59,9 +56,18 @@ void AssetInitaliser::finishInterruptedJobs() {
     for (const fs::path& destination :
          {QMGlobals::EPISODES_DIR(), QMGlobals::EPISODE_ROOT_PATH(), QMGlobals::GLOBAL_DIR()}) {
         try {
-            StagedFiles::finishInterrupted(destination, documentsFolder());
+            const StagedFiles::Interrupted outcome = StagedFiles::finishInterrupted(destination, reservedNames());
+            if (outcome != StagedFiles::Interrupted::none) {
+                QMLogger::log(this,
+                              outcome == StagedFiles::Interrupted::finished ? "FINISHED AN INTERRUPTED UPDATE:"
+                                                                            : "ROLLED BACK AN INTERRUPTED UPDATE:",
+                              destination);
+            }
         } catch (const std::runtime_error& error) {
-            QMLogger::log(this, "UNABLE TO FINISH AN INTERRUPTED UPDATE:", error.what());
+            // The content may be a mix of two sets. Until it is whole again it counts as damaged, and the install
+            // version goes, so that this start and every one until an installation has completed installs anew.
+            QMLogger::log(this, "GAVE UP AN INTERRUPTED UPDATE:", destination, error.what());
+            QMData::inst().saveInstallVersion(std::nullopt);
         }
     }
     // Downloads, which nothing of the app's own is named like, and what a kill left of a write under way, such as
