@@ -61,10 +61,12 @@ bool Receiver::find(const Stretch& fresh) {
     if (_tracker) {
         return follow(fresh, listens);
     }
-    if (search(fresh.last(SHORT_SECONDS), SHORT_DRIFT)) {
+    // Once there is more, the long search hears the same sound each time, if at a narrower drift.
+    const bool longer = fresh.seconds() > SHORT_SECONDS + 0.25;
+    if ((!longer || listens % 2 == 0) && search(fresh.last(SHORT_SECONDS), SHORT_DRIFT)) {
         return true;
     }
-    return fresh.seconds() > SHORT_SECONDS + 0.25 && searchLong(fresh, listens);
+    return longer && searchLong(fresh, listens);
 }
 
 /// While a timeline is followed, the tracker needs a few seconds to confirm a faint mark, or to find it again after a
