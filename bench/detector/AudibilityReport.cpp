@@ -7,13 +7,12 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <numeric>
 
 #include "Codecs.h"
 #include "Workers.h"
-#include "mark/WavBuilder.h"
+#include "mark/WavWriter.h"
 #include "platform/detector/signal/Mark.h"
 #include "support/sound/MaskingModel.h"
 
@@ -129,13 +128,9 @@ std::vector<Judged> judgeAll(const std::vector<Host>& hosts, int episode, const 
 
 /// A sound as a WAV file of one channel at 48 kHz, 16 bits a sample.
 void writeWav(const std::filesystem::path& path, Sound sound) {
-    marktool::WavBuilder wav(RATE, 1, 16, sound.size());
+    marktool::WavWriter wav(path, RATE, 1, 16);
     wav.append(sound);
-    const std::string& bytes = wav.finish();
-    std::ofstream out(path, std::ios::binary);
-    if (!out.write(bytes.data(), std::ssize(bytes)).flush()) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
+    wav.finish();
 }
 
 /// The start, in seconds, of the stretch of `seconds` in which the most tenths of a second are active.

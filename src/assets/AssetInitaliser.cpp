@@ -5,7 +5,6 @@
 #include "core/QMLogger.h"
 #include "core/QMScreenManager.h"
 #include "display/popups/UpdatePopups.h"
-#include "platform/net/StagedFiles.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/NamedStore.h"
@@ -55,18 +54,9 @@ void AssetInitaliser::finishInterruptedJobs() {
     // The folders that the content jobs fill.
     for (const fs::path& destination :
          {QMGlobals::EPISODES_DIR(), QMGlobals::EPISODE_ROOT_PATH(), QMGlobals::GLOBAL_DIR()}) {
-        try {
-            const StagedFiles::Interrupted outcome = StagedFiles::finishInterrupted(destination, reservedNames());
-            if (outcome != StagedFiles::Interrupted::none) {
-                QMLogger::log(this,
-                              outcome == StagedFiles::Interrupted::finished ? "FINISHED AN INTERRUPTED UPDATE:"
-                                                                            : "ROLLED BACK AN INTERRUPTED UPDATE:",
-                              destination);
-            }
-        } catch (const std::runtime_error& error) {
-            // The content may be a mix of two sets. Until it is whole again it counts as damaged, and the install
-            // version goes, so that this start and every one until an installation has completed installs anew.
-            QMLogger::log(this, "GAVE UP AN INTERRUPTED UPDATE:", destination, error.what());
+        if (!settleInterruptedUpdate(*this, destination)) {
+            // Until the content is whole again it counts as damaged, and the install version goes, so that this
+            // start and every one until an installation has completed installs anew.
             QMData::inst().saveInstallVersion(std::nullopt);
         }
     }

@@ -178,6 +178,22 @@ const StagedFiles::ReservedNames& reservedNames() {
     return names;
 }
 
+bool settleInterruptedUpdate(const Object& owner, const fs::path& destination) {
+    try {
+        const StagedFiles::Interrupted outcome = StagedFiles::finishInterrupted(destination, reservedNames());
+        if (outcome != StagedFiles::Interrupted::none) {
+            QMLogger::log(&owner,
+                          outcome == StagedFiles::Interrupted::finished ? "FINISHED AN INTERRUPTED UPDATE:"
+                                                                        : "ROLLED BACK AN INTERRUPTED UPDATE:",
+                          destination);
+        }
+        return true;
+    } catch (const std::runtime_error& error) {
+        QMLogger::log(&owner, "GAVE UP AN INTERRUPTED UPDATE:", destination, error.what());
+        return false;
+    }
+}
+
 double meanProgress(const ContentJobs& jobs) {
     double sum = 0;
     for (const auto& job : jobs) {

@@ -75,6 +75,11 @@ Ref<AssetLoader2> downloadJob(std::string url);
 /// the player's files.
 const StagedFiles::ReservedNames& reservedNames();
 
+/// Finishes, or rolls back, the update that a kill or a failed roll-back left half done in a job's `destination`, and
+/// traces it for `owner`. False when it could go neither way and was given up: the content there may then be a mix
+/// of two sets until all of it has been laid anew.
+bool settleInterruptedUpdate(const Object& owner, const std::filesystem::path& destination);
+
 /// 0 when there are no jobs.
 double meanProgress(const ContentJobs& jobs);
 

@@ -3,6 +3,8 @@
 #include "assets/AssetUpdater.h"
 #include "core/QMData.h"
 #include "journeys/ContentJourney.h"
+#include "journeys/durability/FileOperations.h"
+#include "platform/runtime/Application.h"
 #include "support/ZipBuilder.h"
 
 namespace test {
@@ -286,6 +288,68 @@ TEST_F(UpdateTest, ADamagedGameSetCountsAsMissing) {
         tapButton();
         _journey.run("until 5 NEW SCREEN: updating \n until 60 SHOW NEW SCREEN: game");
         EXPECT_TRUE(isContentWhole());
+        _journey.exit();
+    }
+}
+
+/// The first file of an update goes in and the next cannot, and then the first cannot be moved back out as often
+/// as `refusals` says.
+FileOperations::Judge rollBackFails(int refusals) {
+    struct State {
+        std::optional<std::string> first;
+        bool secondRefused = false;
+        int refusals;
+    };
+    return [state = std::make_shared<State>(State{.refusals = refusals})](const std::string& operation) {
+        const std::string target = operation.substr(operation.find(' ') + 1);
+        const bool isContent =
+            target.starts_with("QuagmarshAssets/episodes/") || target.starts_with("QuagmarshAssets/global/");
+        if (!isContent || !(operation.starts_with("rename ") || operation.starts_with("unlink"))) {
+            return true;
+        }
+        if (!state->first) {
+            state->first = target;
+            return true;
+        }
+        if (!std::exchange(state->secondRefused, true)) {
+            return false;
+        }
+        return target != *state->first || state->refusals-- <= 0;
+    };
+}
+
+TEST_F(UpdateTest, ContentLeftMixedByAFailedRollBackCountsAsMissingUntilItIsWhole) {
+    struct Case {
+        const char* what;
+        /// The roll-back fails once more when an update tries it again, and is given up.
+        bool givenUp;
+        const char* request;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"the roll-back goes through later", false, "tap home_btn_how_to_play", "missingGlobal"},
+        {"the roll-back is given up", true, "hear 56 125", "missingEpisodes"},
+    };
+    for (const auto& [what, givenUp, request, notice] : cases) {
+        SCOPED_TRACE(what);
+        _journey.play("home");
+        {
+            const FileOperations failing(_journey.documents(), rollBackFails(givenUp ? 2 : 1));
+            holdCorner();
+            tapButton();
+            ASSERT_TRUE(nextNoticeIs("updateError", 90));
+            EXPECT_TRUE(platform::StagedFiles::isUnsettled(_root));
+            pullNoticeAway();
+            _journey.run(std::string("until 5 SHOW NEW SCREEN: home \n wait 2 \n ") + request);
+            ASSERT_TRUE(nextNoticeIs(notice));
+            tapButton();
+            waitForHome();
+        }
+        EXPECT_EQ(_journey.count(givenUp ? "GAVE UP AN INTERRUPTED UPDATE" : "ROLLED BACK AN INTERRUPTED UPDATE"), 1);
+        EXPECT_TRUE(isContentWhole());
+        EXPECT_FALSE(platform::StagedFiles::isUnsettled(_root));
+        EXPECT_FALSE(qm::AssetUpdater::inst().isContentMixed());
+        EXPECT_EQ(qm::QMData::inst().getInstallVersion(), qm::Version::parse(platform::Application::version()));
         _journey.exit();
     }
 }

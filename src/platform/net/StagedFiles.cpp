@@ -346,6 +346,10 @@ void StagedFiles::commit() {
     }
 }
 
+bool StagedFiles::isUnsettled(const fs::path& destination) {
+    return standsThere(destination / FOLDER / JOURNAL);
+}
+
 StagedFiles::Interrupted StagedFiles::finishInterrupted(const fs::path& destination, const ReservedNames& reserved) {
     const fs::path staging = destination / FOLDER;
     std::error_code error;

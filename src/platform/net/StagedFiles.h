@@ -52,6 +52,10 @@ public:
     /// go neither way, the staged files are removed all the same and it throws: the folder may hold a mix of the sets.
     static Interrupted finishInterrupted(const std::filesystem::path& destination, const ReservedNames& reserved);
 
+    /// Whether a journal stands in `destination`: a commit under way, or one that a kill or a failed roll-back left for
+    /// `finishInterrupted`. Meanwhile the folder may hold a mix of two sets.
+    static bool isUnsettled(const std::filesystem::path& destination);
+
 private:
     std::filesystem::path _destination;
     ReservedNames _reserved;

@@ -17,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::error_code writeDurably(const fs::path& file, std::string_view contents) {
-    Descriptor descriptor(file, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    std::error_code error = descriptor.write(contents);
-    if (!error) {
-        error = descriptor.sync();
-    }
-    return error ? error : descriptor.close();
-}
-
 std::error_code syncFolder(const fs::path& folder) {
     return Descriptor(folder, O_RDONLY | O_DIRECTORY).sync();
 }
@@ -95,26 +86,63 @@ std::optional<std::string> readFile(const fs::path& file) {
     return contents;
 }
 
-std::error_code replaceFile(const fs::path& given, std::string_view contents) {
-    const fs::path file = followed(given);
-    std::error_code error;
-    const fs::path folder = fs::absolute(file, error).parent_path();
-    if (!error) {
-        error = createDurably(folder);
+FileWriter::FileWriter(const fs::path& file) : _file(followed(file)) {
+    _folder = fs::absolute(_file, _error).parent_path();
+    if (!_error) {
+        _error = createDurably(_folder);
     }
-    if (error) {
-        return error;
+    if (!_error) {
+        _temporary = temporaryOf(_folder, _file);
+        _descriptor = std::make_unique<Descriptor>(_temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+        _error = _descriptor->write({});
     }
-    const fs::path temporary = temporaryOf(folder, file);
-    error = writeDurably(temporary, contents);
-    if (!error) {
-        fs::rename(temporary, file, error);
+}
+
+FileWriter::~FileWriter() {
+    if (_descriptor) {
+        _descriptor.reset();
+        ::unlink(_temporary.c_str());
     }
-    if (error) {
-        ::unlink(temporary.c_str());
-        return error;
+}
+
+std::error_code FileWriter::write(std::string_view bytes) {
+    if (!_error) {
+        _error = _descriptor->write(bytes);
     }
-    return syncFolder(folder);
+    return _error;
+}
+
+std::error_code FileWriter::writeAt(std::uint64_t offset, std::string_view bytes) {
+    if (!_error) {
+        _error = _descriptor->writeAt(offset, bytes);
+    }
+    return _error;
+}
+
+std::error_code FileWriter::commit() {
+    if (!_error) {
+        _error = _descriptor->sync();
+    }
+    if (!_error) {
+        _error = _descriptor->close();
+    }
+    if (!_error) {
+        fs::rename(_temporary, _file, _error);
+    }
+    if (_error) {
+        return _error;
+    }
+    _descriptor.reset();
+    const std::error_code synced = syncFolder(_folder);
+    // The temporary file is gone; nothing more can be written.
+    _error = std::make_error_code(std::errc::bad_file_descriptor);
+    return synced;
+}
+
+std::error_code replaceFile(const fs::path& file, std::string_view contents) {
+    FileWriter writer(file);
+    const std::error_code error = writer.write(contents);
+    return error ? error : writer.commit();
 }
 
 bool isUnfinishedWrite(const fs::path& path) {

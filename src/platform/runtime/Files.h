@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -11,6 +12,8 @@
 #include "platform/runtime/Worker.h"
 
 namespace platform {
+
+class Descriptor;
 
 // These functions work on the disk as it is, on any thread.
 
@@ -24,6 +27,30 @@ std::optional<std::string> readFile(const std::filesystem::path& file);
 /// one or the new one, and after a success it is the new one even if the power fails. Where `file` is a link to a
 /// file, the file that it leads to is replaced, and the link stays.
 [[nodiscard]] std::error_code replaceFile(const std::filesystem::path& file, std::string_view contents);
+
+/// Writes a file piece by piece as `replaceFile` writes it whole, creating the folders above it. What is written goes
+/// to a temporary file beside it, which `commit` syncs and renames into place; until then the file is the old one,
+/// and a writer that ends uncommitted removes what it wrote. Each call gives the first error so far.
+class FileWriter {
+public:
+    explicit FileWriter(const std::filesystem::path& file);
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+    ~FileWriter();
+
+    [[nodiscard]] std::error_code write(std::string_view bytes);
+    /// Writes over bytes already written, from `offset` on.
+    [[nodiscard]] std::error_code writeAt(std::uint64_t offset, std::string_view bytes);
+    /// After a success the file is the new one, even if the power fails. Nothing can be written after this.
+    [[nodiscard]] std::error_code commit();
+
+private:
+    std::filesystem::path _file;
+    std::filesystem::path _folder;
+    std::filesystem::path _temporary;
+    std::unique_ptr<Descriptor> _descriptor;
+    std::error_code _error;
+};
 
 /// Whether `path` is the temporary file that `replaceFile` writes beside its file, which only a kill leaves behind.
 bool isUnfinishedWrite(const std::filesystem::path& path);

@@ -358,27 +358,36 @@ TEST_F(DurabilityTest, AnInterruptedUpdateThatCannotGoOnIsRolledBackOrInstalledA
     std::string randomBytes(300, '\0');
     std::ranges::generate(randomBytes, std::mt19937(7));
 
+    // The first two moves of content fail: one in, and then one back out.
+    const auto neitherWay = [refused = std::make_shared<int>(0)](const std::string& operation) {
+        const bool isContent = operation.starts_with("rename QuagmarshAssets/episodes/") ||
+                               operation.starts_with("rename QuagmarshAssets/global/");
+        return !isContent || ++*refused > 2;
+    };
+
     struct Case {
         const char* what;
         std::function<void(FolderContents&)> damage;
         FileOperations::Judge judge;
+        bool givenUp = true;
     };
     const Case cases[] = {
         {"a file that cannot be moved in", [](FolderContents&) {},
-         [&](const std::string& operation) { return operation != "rename " + stuck; }},
+         [&](const std::string& operation) { return operation != "rename " + stuck; }, false},
+        {"a set that can go neither way", [](FolderContents&) {}, neitherWay},
         {"a cut-short journal", [](FolderContents& disk) { disk[JOURNAL].resize(disk[JOURNAL].size() - 6); }},
         {"a journal of random bytes", [&](FolderContents& disk) { disk[JOURNAL] = randomBytes; }},
         {"a journal that names the scores", naming("data/globalscores.json")},
         {"a journal that names the configuration", naming("config.xml")},
     };
-    for (const auto& [what, damage, judge] : cases) {
+    for (const auto& [what, damage, judge, givenUp] : cases) {
         SCOPED_TRACE(what);
         FolderContents disk = mixed->second;
         damage(disk);
         const FolderContents relaunched = relaunch(disk, judge);
         EXPECT_TRUE(contentOf(relaunched) == contentOf(_before)) << "old and new content are mixed";
-        EXPECT_EQ(_game.count(judge ? "ROLLED BACK AN INTERRUPTED UPDATE" : "GAVE UP AN INTERRUPTED UPDATE"), 1);
-        EXPECT_EQ(_game.count("SAVE INSTALL VERSION") > 0, !judge) << "installed anew, or not";
+        EXPECT_EQ(_game.count(givenUp ? "GAVE UP AN INTERRUPTED UPDATE" : "ROLLED BACK AN INTERRUPTED UPDATE"), 1);
+        EXPECT_EQ(_game.count("SAVE INSTALL VERSION") > 0, givenUp) << "installed anew, or not";
         EXPECT_NE(fileOf(relaunched, "QuagmarshAssets/config.xml"), "<events/>");
         for (const auto& entry : relaunched) {
             EXPECT_FALSE(isLeftOver(entry.first)) << entry.first << " is left over";

@@ -72,7 +72,7 @@ TEST_F(PackTest, OneBadEntryRefusesTheWholePack) {
     }
 }
 
-TEST_F(PackTest, LinksOnTheDiskAreFollowedAndAStagingFolderThatIsOneIsRemoved) {
+TEST_F(PackTest, LinksOnTheDiskAreFollowedAndAStagingFolderThatIsALinkOrAFileIsRemoved) {
     namespace fs = std::filesystem;
     constexpr char JOURNAL[] = "forward\0nconfig.xml\0end\0";
     const std::string journal(JOURNAL, sizeof JOURNAL - 1);
@@ -95,6 +95,11 @@ TEST_F(PackTest, LinksOnTheDiskAreFollowedAndAStagingFolderThatIsOneIsRemoved) {
                                                                       {"staged/journal", journal}}));
     EXPECT_TRUE(fs::is_symlink(_root / "global/linked.png"));
     EXPECT_EQ(readFile(_root / "config.xml"), "saved");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(_root / ".staged")));
+
+    test::putFile(_root / ".staged", journal);
+    unpackBytes(zipOf({{"global/old.png", "newer"}}));
+    EXPECT_EQ(readFile(_root / "global/old.png"), "newer");
     EXPECT_FALSE(fs::exists(fs::symlink_status(_root / ".staged")));
 }
 

@@ -154,6 +154,26 @@ TEST_F(Runtime, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(Files::inst().read(file), "old");
 }
 
+TEST_F(Runtime, AFileWrittenPieceByPieceIsTheOldOneUntilCommitted) {
+    const auto file = run.documents() / "file";
+    const auto unfinished = [&] { return std::ranges::count_if(listFolder(run.documents()), isUnfinishedWrite); };
+    test::putFile(file, "old");
+    {
+        FileWriter abandoned(file);
+        EXPECT_FALSE(abandoned.write("never"));
+    }
+    EXPECT_EQ(unfinished(), 0);
+    FileWriter writer(file);
+    EXPECT_FALSE(writer.write("?ew "));
+    EXPECT_FALSE(writer.write("file"));
+    EXPECT_FALSE(writer.writeAt(0, "n"));
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_FALSE(writer.commit());
+    EXPECT_EQ(readFile(file), "new file");
+    EXPECT_TRUE(writer.write("more"));
+    EXPECT_EQ(unfinished(), 0);
+}
+
 TEST_F(Runtime, WritesFollowALinkAndARemovalTakesOnlyTheLink) {
     namespace fs = std::filesystem;
     const test::TempFolder outside;
