@@ -178,20 +178,43 @@ TEST(Receiver, IsNotDrownedByLoudSoundInTheRoom) {
     }
 }
 
-TEST(Receiver, WaitsLongerForAFaintMark) {
+TEST(Receiver, WaitsForAFaintMarkAndHearsItWithinTheLongestSearch) {
     Dice dice(8);
-    // So faint that only the longest search finds it.
-    const Sound programme = recordedMusic(24, dice);
-    const Sound faint = Room(dice).hear(marked(programme, 300, -12));
-    const double lock = timeOfChange(listen(faint), {}, {0, 300, 0});
-    EXPECT_GT(lock, 8.5);
-    EXPECT_LE(lock, 20);
+    // So faint that only a long search finds it, and only after it has begun.
+    constexpr double UNMARKED = 4;
+    const Sound programme = recordedMusic(28, dice);
+    Sound sound = excerpt(programme, 0, UNMARKED);
+    append(sound, excerpt(marked(programme, 300, -6), UNMARKED, 24));
+    const double lock = timeOfChange(listen(Room(dice).hear(sound)), {}, {0, 300, 0});
+    EXPECT_GT(lock, UNMARKED);
+    EXPECT_LE(lock, UNMARKED + 16);
 }
 
 TEST(Receiver, TellsTheDirectSoundFromALateEcho) {
     Dice dice(6);
     const Sound sent = marked(music(3, dice), 56);
     EXPECT_LE(timeOfChange(listen(withEcho(sent, samplesIn(0.15), 1.3f)), {}, {0, 56, 0}), 2);
+}
+
+TEST(Receiver, TakesNoRingingUnderATuneForTheDirectSound) {
+    // Heard only between a note's harmonics, the mark's match rings at the note's period on either side of each path.
+    Dice dice(3);
+    const struct {
+        double hertz;
+        int harmonics;
+    } notes[] = {{147, 40}, {245, 8},  {245, 40}, {147, 20}, {196, 40},
+                 {220, 30}, {165, 30}, {245, 20}, {294, 30}, {110, 40}};
+    for (const auto& note : notes) {
+        Sound tune = harmonics(note.hertz, note.harmonics, 0.05, 8);
+        addAt(tune, noise(8, 1, dice), power(tune), -40);
+        const std::vector<Reading> readings = listen(Room(dice).hear(marked(tune, 56)));
+        EXPECT_FALSE(readings.empty()) << note.hertz << " Hz";
+        for (const Reading& reading : readings) {
+            // The room's clock drifts by up to 0.8 ms over the sound.
+            EXPECT_NEAR(reading.origin, 0, 0.0015)
+                << note.hertz << " Hz, " << note.harmonics << " harmonics, at " << reading.heard << " s";
+        }
+    }
 }
 
 TEST(Receiver, HearsNothingInUnmarkedOrBrokenSoundAndRecovers) {

@@ -21,6 +21,8 @@ constexpr std::int64_t LONGEST_EVERY = 4;
 /// searches; after that, the tracker, a short and a long search each come once in so many listens.
 constexpr double TRACKING_SECONDS = 4;
 constexpr std::int64_t FOLLOWING_EVERY = 4;
+/// Two timelines this close, in the mark's samples, are the same.
+constexpr double SAME_TIMELINE = 0.02 * RATE;
 
 }  // namespace
 
@@ -59,10 +61,12 @@ bool Receiver::find(const Stretch& fresh) {
     if (_tracker) {
         return follow(fresh, listens);
     }
-    if (search(fresh.last(SHORT_SECONDS), SHORT_DRIFT)) {
+    // Once there is more, the long search hears the same sound each time, if at a narrower drift.
+    const bool longer = fresh.seconds() > SHORT_SECONDS + 0.25;
+    if ((!longer || listens % 2 == 0) && search(fresh.last(SHORT_SECONDS), SHORT_DRIFT)) {
         return true;
     }
-    return fresh.seconds() > SHORT_SECONDS + 0.25 && searchLong(fresh, listens);
+    return longer && searchLong(fresh, listens);
 }
 
 /// While a timeline is followed, the tracker needs a few seconds to confirm a faint mark, or to find it again after a
@@ -93,10 +97,18 @@ bool Receiver::searchLong(const Stretch& fresh, std::int64_t turn) {
 
 bool Receiver::search(const Stretch& stretch, double maxDrift) {
     const std::optional<Timeline> found = _searcher.search(stretch, maxDrift);
-    if (found) {
-        _tracker.emplace(*found, stretch.seconds());
+    if (!found) {
+        return false;
     }
-    return found.has_value();
+    // Finding the followed timeline again may rest on sound from before a seek alone, and reads it less closely than
+    // the tracker has come to: the tracker has the last word.
+    const auto heard = static_cast<double>(_heard);
+    if (_tracker && found->episode == _tracker->timeline().episode &&
+        std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE) {
+        return _tracker->confirm(stretch);
+    }
+    _tracker.emplace(*found, stretch.seconds());
+    return true;
 }
 
 }  // namespace platform::mark

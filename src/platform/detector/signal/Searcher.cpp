@@ -35,8 +35,9 @@ constexpr int ECHO_REACH = RATE * 60 / 1000;
 constexpr float ECHO_SHARE = 0.05f;
 /// How far ahead of the strongest path the direct sound is looked for: a second loudspeaker can lag by this much.
 constexpr int DIRECT_REACH = RATE * 200 / 1000;
-/// Anything weaker ahead of the strongest path may be its own ringing, under tonal music.
-constexpr float DIRECT_SHARE = 0.25f;
+/// Anything weaker ahead of the strongest path may be its own ringing, under tonal music: a programme whose harmonics
+/// leave the mark heard only between them rings at a quarter of the strongest path's power and more.
+constexpr float DIRECT_SHARE = 0.5f;
 
 /// The fold times the conjugate of the sequence, by frequency, scaled to a mean power of 1.
 Spectrum normalisedProduct(Spectrum folded, const Spectrum& sequence) {

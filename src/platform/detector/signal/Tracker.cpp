@@ -9,17 +9,21 @@ namespace platform::mark {
 
 namespace {
 
-/// How many samples early or late the sound may be.
-constexpr int REACH = 8;
+constexpr int REACH = Tracker::REACH;
 /// As a multiple of the mean power of a chance match.
 constexpr float CONFIRMING_POWER = 12;
 /// The most that the two counters may differ, against their sum, in power. After a seek an echo can match one alone.
 constexpr float MAX_IMBALANCE = 0.25f;
 
+/// The newest part of a stretch, in the mark's samples, which must bear the timeline out by itself as well, by this
+/// many standard deviations of a chance match: sound from before a seek cannot confirm the old timeline alone.
+constexpr std::size_t RECENT = RATE * 3 / 2;
+constexpr float RECENT_SCORE = 2.0f;
+
 constexpr double MAX_BASELINE = 20.0 * INPUT_RATE;
 constexpr double MAX_DRIFT = 300e-6;
 
-using Matches = std::array<Complex, 2 * REACH + 1>;
+using Matches = Tracker::Matches;
 
 /// One frame of a sequence with a mean power of 1, followed by as much of its start as a match reads past the end.
 std::vector<Complex> waveform(AnalyticFft& fft, const Spectrum& sequence) {
@@ -48,6 +52,12 @@ void add(Matches& sums, const Matches& more) {
     std::ranges::transform(sums, more, sums.begin(), std::plus());
 }
 
+/// Both the sound and the two counters have all their power in the band.
+float chanceOf(std::span<const float> sound) {
+    constexpr float CHANCE_PER_ENERGY = 2 * (RATE / 2.0f) / (HIGH_HZ - LOW_HZ);
+    return CHANCE_PER_ENERGY * std::inner_product(sound.begin(), sound.end(), sound.begin(), 0.0f);
+}
+
 }  // namespace
 
 Tracker::Tracker(const Timeline& timeline, double seconds) : _timeline(timeline), _baseline(seconds * INPUT_RATE) {}
@@ -56,6 +66,22 @@ bool Tracker::confirm(const Stretch& stretch) {
     const std::vector<float> sound = stretch.atPace(_timeline.pace);
     const double expected = _timeline.positionAt(static_cast<double>(stretch.start));
     const std::int64_t position = std::llround(expected);
+    const auto [delayed, advanced] = match(sound, position);
+
+    std::array<float, Matches().size()> powers{};
+    std::ranges::transform(delayed, advanced, powers.begin(), [](Complex a, Complex b) { return std::norm(a + b); });
+    const std::ptrdiff_t best = std::ranges::max_element(powers) - powers.begin();
+    if (powers[best] <= CONFIRMING_POWER * chanceOf(sound) ||
+        std::norm(delayed[best] - advanced[best]) > MAX_IMBALANCE * powers[best] ||
+        !recentAgrees(sound, position, delayed[best], advanced[best], best)) {
+        return false;
+    }
+    const double error = static_cast<double>(position + best - REACH) - expected;
+    correct(stretch.middle(), _timeline.positionAt(stretch.middle()) + error);
+    return true;
+}
+
+std::pair<Tracker::Matches, Tracker::Matches> Tracker::match(std::span<const float> sound, std::int64_t position) {
     // The sound may run from one lap into the next, where the counters change.
     Matches delayed{};
     Matches advanced{};
@@ -64,27 +90,30 @@ bool Tracker::confirm(const Stretch& stretch) {
         const int lap = lapOf(from / FRAME);
         const std::int64_t lapEnd = lap == LAPS - 1 ? from + length : (lap + 1LL) * SLOTS * FRAME;
         const std::int64_t count = std::min(lapEnd - from, length - at);
-        const std::span<const float> piece = std::span(sound).subspan(at, count);
+        const std::span<const float> piece = sound.subspan(at, count);
         const LapCounters& counters = countersOf(lap);
-        add(delayed, match(piece, from, counters.delayed, SLOT));
-        add(advanced, match(piece, from, counters.advanced, -SLOT));
+        add(delayed, platform::mark::match(piece, from, counters.delayed, SLOT));
+        add(advanced, platform::mark::match(piece, from, counters.advanced, -SLOT));
         at += count;
     }
+    return {delayed, advanced};
+}
 
-    std::array<float, Matches().size()> powers{};
-    std::ranges::transform(delayed, advanced, powers.begin(), [](Complex a, Complex b) { return std::norm(a + b); });
-    const std::ptrdiff_t best = std::ranges::max_element(powers) - powers.begin();
-
-    // Both the sound and the two counters have all their power in the band.
-    constexpr float CHANCE_PER_ENERGY = 2 * (RATE / 2.0f) / (HIGH_HZ - LOW_HZ);
-    const float chance = CHANCE_PER_ENERGY * std::inner_product(sound.begin(), sound.end(), sound.begin(), 0.0f);
-    if (powers[best] <= CONFIRMING_POWER * chance ||
-        std::norm(delayed[best] - advanced[best]) > MAX_IMBALANCE * powers[best]) {
-        return false;
+/// Whether the newest part of `sound` leans towards the whole's matches at the lag `best` by itself, for each counter
+/// alone: an echo a whole number of slots late brings one of them back after a seek by as many frames.
+bool Tracker::recentAgrees(std::span<const float> sound, std::int64_t position, Complex delayed, Complex advanced,
+                           std::ptrdiff_t best) {
+    if (sound.size() <= RECENT) {
+        return true;
     }
-    const double error = static_cast<double>(position + best - REACH) - expected;
-    correct(stretch.middle(), _timeline.positionAt(stretch.middle()) + error);
-    return true;
+    const std::span recent = sound.last(RECENT);
+    const auto [recentDelayed, recentAdvanced] = match(recent, position + std::ssize(sound) - std::ssize(recent));
+    // Each counter has half of the chance matches' power.
+    const float least = RECENT_SCORE * std::sqrt(chanceOf(recent) / 4);
+    const auto agrees = [least](Complex part, Complex whole) {
+        return timesConjugate(part, whole).real() / std::abs(whole) > least;
+    };
+    return agrees(recentDelayed[best], delayed) && agrees(recentAdvanced[best], advanced);
 }
 
 const Tracker::LapCounters& Tracker::countersOf(int lap) {

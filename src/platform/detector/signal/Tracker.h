@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "platform/detector/signal/Timeline.h"
@@ -10,6 +11,11 @@ namespace platform::mark {
 /// It listens for the counters alone: pilot and id are the same after a seek by whole frames.
 class Tracker {
 public:
+    /// How many samples early or late the sound may be.
+    static constexpr int REACH = 8;
+    /// How well the sound matches a sequence at each of those lags.
+    using Matches = std::array<Complex, 2 * REACH + 1>;
+
     /// `seconds` is the length of the stretch in which the timeline was found.
     Tracker(const Timeline& timeline, double seconds);
 
@@ -26,6 +32,10 @@ private:
 
     /// Made when the timeline first reaches the lap.
     const LapCounters& countersOf(int lap);
+    /// How `sound` matches the delayed and the advanced counter, if it begins within REACH of `position`.
+    std::pair<Matches, Matches> match(std::span<const float> sound, std::int64_t position);
+    bool recentAgrees(std::span<const float> sound, std::int64_t position, Complex delayed, Complex advanced,
+                      std::ptrdiff_t best);
     void correct(double heard, double position);
 
     Timeline _timeline;

@@ -54,13 +54,11 @@ double barkOf(int bin) {
     return barkAt(static_cast<double>(bin) * INPUT_RATE / WINDOW);
 }
 
-/// The spread of masking, as a power, from a masker to a sound `bark` higher: steep below it, shallow above.
-float spreading(double bark) {
-    const double offset = bark + 0.474;
-    return static_cast<float>(std::pow(10, (15.81 + 7.5 * offset - 17.5 * std::sqrt(1 + offset * offset)) / 10));
-}
+/// A full-scale sine's power summed over the bins of a window, which masking levels count as 96 dB.
+constexpr float FULL_SCALE_POWER = static_cast<float>(WINDOW) * WINDOW / 8;
+constexpr float FULL_SCALE_DB = 96;
 
-/// The bins that mask together, and how each group's masking spreads to the others.
+/// The bins that mask together.
 struct Groups {
     struct Group {
         int first;
@@ -73,8 +71,6 @@ struct Groups {
         float toneIndex;
     };
     std::vector<Group> groups;
-    /// `spread[to * size + from]`
-    std::vector<float> spread;
     /// The group of each bin in the band.
     std::vector<int> groupOf;
 
@@ -95,13 +91,6 @@ struct Groups {
             }
             groups.push_back({first, end, flatFirst, flatEnd, middle, static_cast<float>(TONE_INDEX_DB + middle)});
             first = end;
-        }
-        const std::size_t size = groups.size();
-        spread.resize(size * size);
-        for (std::size_t to = 0; to < size; ++to) {
-            for (std::size_t from = 0; from < size; ++from) {
-                spread[to * size + from] = spreading(groups[to].middle - groups[from].middle);
-            }
         }
         for (int bin = FIRST_BIN; bin < FIRST_BIN + BINS; ++bin) {
             groupOf.push_back(static_cast<int>(
@@ -137,9 +126,11 @@ std::vector<float> maskedPower(std::span<const Complex> spectrum) {
         const float tonality =
             std::clamp(static_cast<float>(10 * std::log10(flatness)) / TONAL_FLATNESS_DB, 0.0f, 1.0f);
         const float index = std::lerp(NOISE_INDEX_DB, group.toneIndex, tonality);
-        const auto energy = static_cast<float>(sum[group.end] - sum[group.first]) * std::pow(10.0f, -index / 10);
+        const auto energy = static_cast<float>(sum[group.end] - sum[group.first]);
+        const float level = FULL_SCALE_DB + 10 * std::log10(energy / FULL_SCALE_POWER);
         for (std::size_t to = 0; to < size; ++to) {
-            masked[to] += energy * masking.spread[to * size + from];
+            const auto dz = static_cast<float>(masking.groups[to].middle - group.middle);
+            masked[to] += energy * std::pow(10.0f, (spread(dz, level) - index) / 10);
         }
     }
     std::vector<float> byBin(BINS);
