@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 #include "support/sound/Signals.h"
 
@@ -187,14 +188,18 @@ TEST(MaskingModelTest, HearsANoiseThatOnlyFramesOffTheGridHoldAlone) {
 TEST(MaskingModelTest, JudgesFramesOfBothSizesAtOffsetsSpreadOffAnyGrid) {
     for (const int size : {masking::SIZE, masking::LONG_SIZE}) {
         std::vector<std::size_t> phases;
+        std::set<std::size_t> finePhases;
         for (const Framing& framing : rulerFramings()) {
             if (framing.size == size) {
                 EXPECT_EQ(framing.offset % 2, 1);
                 EXPECT_LT(framing.offset, size / 2);
                 phases.push_back(framing.offset % 256);
+                finePhases.insert(framing.offset % 32);
             }
         }
         ASSERT_GE(phases.size(), 8);
+        // An embedder that judges every 32 samples or finer still meets each framing at another point of its step.
+        EXPECT_EQ(finePhases.size(), phases.size()) << size;
         std::ranges::sort(phases);
         phases.push_back(phases.front() + 256);
         std::vector<std::size_t> gaps(phases.size());

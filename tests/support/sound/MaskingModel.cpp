@@ -253,10 +253,12 @@ namespace {
 
 using namespace masking;
 
-/// Offsets for each size of frame, each the last plus an eighth of the hop and an eighth of `GRID`, so that they
-/// spread evenly over the hop and over a grid of 256 samples as well.
+/// Offsets for each size of frame, each the last plus an eighth of the hop, an eighth of `GRID` and `NUDGE`, so that
+/// they spread over the hop and over a grid of 256 samples as well, and over any finer grid down to 32 samples: without
+/// the nudge every step would be a multiple of 32, and all the offsets would fall at one point of such a grid.
 constexpr int OFFSETS = 8;
 constexpr int GRID = 256;
+constexpr std::size_t NUDGE = 4;
 /// Odd, as every offset is then, so that none lies on a grid of an even number of samples.
 constexpr std::size_t FIRST_OFFSET = 17;
 
@@ -381,7 +383,7 @@ const std::vector<Framing>& rulerFramings() {
         for (const int size : {SIZE, LONG_SIZE}) {
             const std::size_t hop = size / 2;
             for (std::size_t i = 0; i < OFFSETS; ++i) {
-                framings.push_back({size, (FIRST_OFFSET + i * (hop + GRID) / OFFSETS) % hop});
+                framings.push_back({size, (FIRST_OFFSET + i * ((hop + GRID) / OFFSETS + NUDGE)) % hop});
             }
         }
         return framings;

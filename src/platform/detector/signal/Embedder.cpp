@@ -27,7 +27,7 @@ constexpr int MARK_LINES = END_LINE - FIRST_LINE;
 constexpr float RAMP = 4;
 
 /// A listener's frames may fall anywhere and be long or short, so the mark is judged over windows of 21 and 43 ms,
-/// each in windows that begin so often that a listener's frame falls within 5 ms of one of them.
+/// each in windows that begin every 0.7 or 1.3 ms, so that a listener's frame falls close to one of them.
 struct Ear {
     int window;
     int step;
