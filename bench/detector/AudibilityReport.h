@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Material.h"
 
 namespace CLI {
@@ -15,11 +17,15 @@ struct AudibilityOptions {
     bool skip = false;
     /// Of the mark, in dB against the shipped setting.
     double strength = 0;
+    int threads = 1;
+    /// A folder to write excerpts of each host to, for grading by ear; none if empty.
+    std::string excerpts;
 };
 
 void addAudibilityOptions(CLI::App& app, AudibilityOptions& options);
 
-/// Checks the model on white noise under speech, then prints a row for each host class.
+/// Checks the model on white noise under speech and music, then prints a row for each host class: the worst over the
+/// ruler's framings of the mark and of an MP3's coding noise. Writes the excerpts if asked.
 void printAudibility(const AudibilityOptions& options, unsigned seed);
 
 }  // namespace sim

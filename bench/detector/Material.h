@@ -5,18 +5,9 @@
 
 #include "support/sound/Signals.h"
 
-/// Sound that other programs make for the benchmark. These throw std::runtime_error if the program fails.
+/// The programmes that the benchmark marks, made from recordings and by other programs, which throw
+/// std::runtime_error if they fail.
 namespace sim {
-
-/// Made-up quiz talk by espeak-ng, in changing voices, with pauses between the sentences.
-Sound speech(double seconds, Dice& dice);
-
-/// The sound after ffmpeg has sent it as AAC, in stereo at 128 kbit/s.
-Sound throughCodec(const Sound& sound);
-
-/// The sound after ffmpeg has sent it as MP3 (LAME) in stereo at 128 kbit/s, decoded, put back in step with the
-/// original and matched to its gain by least squares.
-Sound throughMp3(const Sound& sound);
 
 /// Two halves of the material that share no recording: no speaker, piece of music, melody or instrument's samples.
 /// Both speak Czech and Dutch, each set with one actor of each language.
@@ -24,7 +15,12 @@ enum class HostSet { DEVELOPMENT, HELD_OUT };  // tune on DEVELOPMENT only; quot
 
 const char* nameOf(HostSet set);
 
-/// A few minutes at -24 dBFS while it sounds.
+/// Seconds of each host class, and of the talkers.
+constexpr double CLASS_SECONDS = 180;
+/// dBFS of each host class while it sounds.
+constexpr double LEVEL_DBFS = -24;
+
+/// A few minutes at LEVEL_DBFS while it sounds.
 struct Host {
     std::string name;
     Sound sound;
@@ -35,8 +31,7 @@ struct Host {
 /// beside the program, so that only the made-up hosts depend on `dice`.
 std::vector<Host> hostClasses(HostSet set, Dice& dice);
 
-/// Two streams of recorded words and syllables at once, in voices and languages that no host of either set holds,
-/// each set from languages of its own.
-Sound talkers(HostSet set, Dice& dice);
+/// Scales `sound` to `dbfs` over the stretches where it sounds: every 50 ms within 30 dB of its mean power.
+void setLevel(Sound& sound, double dbfs);
 
 }  // namespace sim

@@ -4,7 +4,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <atomic>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -12,7 +11,10 @@
 #include <thread>
 
 #include "AudibilityReport.h"
+#include "Codecs.h"
 #include "Material.h"
+#include "Recordings.h"
+#include "Workers.h"
 #include "platform/detector/signal/Embedder.h"
 #include "platform/detector/signal/Receiver.h"
 #include "platform/media/Resampler.h"
@@ -79,31 +81,6 @@ struct Cost {
 
 void operator+=(Cost& total, const Cost& more) {
     total = {total.cpu + more.cpu, total.heard + more.heard};
-}
-
-/// Runs `tasks` on `threads` workers, waits for all of them, and throws again what the first to fail threw.
-void runAll(const std::vector<std::function<void()>>& tasks, int threads) {
-    std::atomic<std::size_t> next = 0;
-    std::exception_ptr failure;
-    std::mutex lock;
-    {
-        std::vector<std::jthread> workers;
-        for (int i = 0; i < threads; ++i) {
-            workers.emplace_back([&] {
-                for (std::size_t task = next++; task < tasks.size(); task = next++) {
-                    try {
-                        tasks[task]();
-                    } catch (...) {
-                        const std::scoped_lock guard(lock);
-                        failure = failure ? failure : std::current_exception();
-                    }
-                }
-            });
-        }
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
 }
 
 /// Feeds `sound` as a microphone would, and calls `step(seconds, fix, cost)` after each piece.
@@ -468,6 +445,7 @@ int main(int argc, char** argv) {
     options.tune |= audibility.set == HostSet::DEVELOPMENT;
     audibility.set = hostSet(options);
     audibility.strength = options.strength;
+    audibility.threads = options.threads;
     try {
         if (!audibility.skip) {
             sim::printAudibility(audibility, seedOf(options));

@@ -5,7 +5,6 @@
 #include "core/QMLogger.h"
 #include "core/QMScreenManager.h"
 #include "display/popups/UpdatePopups.h"
-#include "platform/net/StagedFiles.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/NamedStore.h"
@@ -16,9 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 void prepareContentRoot() {
-    if (Files::inst().refuses(QMGlobals::EPISODES_DIR())) {
-        return;  // the jobs refuse it too, and say so
-    }
     std::error_code seenByTheJobs;
     fs::create_directories(QMGlobals::EPISODES_DIR(), seenByTheJobs);
     setExcludedFromBackup(QMGlobals::EPISODES_DIR(), true);
@@ -58,10 +54,10 @@ void AssetInitaliser::finishInterruptedJobs() {
     // The folders that the content jobs fill.
     for (const fs::path& destination :
          {QMGlobals::EPISODES_DIR(), QMGlobals::EPISODE_ROOT_PATH(), QMGlobals::GLOBAL_DIR()}) {
-        try {
-            StagedFiles::finishInterrupted(destination, documentsFolder());
-        } catch (const std::runtime_error& error) {
-            QMLogger::log(this, "UNABLE TO FINISH AN INTERRUPTED UPDATE:", error.what());
+        if (!settleInterruptedUpdate(*this, destination)) {
+            // Until the content is whole again it counts as damaged, and the install version goes, so that this
+            // start and every one until an installation has completed installs anew.
+            QMData::inst().saveInstallVersion(std::nullopt);
         }
     }
     // Downloads, which nothing of the app's own is named like, and what a kill left of a write under way, such as

@@ -14,8 +14,9 @@ class AssetInitaliser : public EventDispatcher, public Singleton<AssetInitaliser
 public:
     AssetInitaliser();
 
-    /// The start-up checks, before anything reads content. An update that a kill cut short is finished here, and what
-    /// it left is cleared away. Content that an older version of the app installed is deleted here.
+    /// The start-up checks, before anything reads content. An update that a kill cut short is finished or rolled back
+    /// here, and what it left is cleared away; one that can go neither way is given up, and the content installed
+    /// anew. Content that an older version of the app installed is deleted here.
     void init(const std::string& appDefaultFilePath, std::string configURL);
     bool setupRequired() const { return _setupRequired; }
 

@@ -149,8 +149,7 @@ void AssetLoader2::unpack(const fs::path& archive) {
             completion(error);
         }
     };
-    Unpacker::inst().unzip(*this, _batch->archives, _destination, {std::string(ConfigDocument::FILE_NAME), "data"},
-                           tellAll);
+    Unpacker::inst().unzip(*this, _batch->archives, _destination, reservedNames(), tellAll);
 }
 
 void AssetLoader2::releaseDownload() {
@@ -172,6 +171,27 @@ Ref<AssetLoader2> downloadJob(std::string url) {
     return make<AssetLoader2>(
         AssetLoader2::Address{.url = std::move(url), .allowance = ConfigDocument::inForce().packAllowance()},
         QMGlobals::EPISODES_DIR());
+}
+
+const StagedFiles::ReservedNames& reservedNames() {
+    static const StagedFiles::ReservedNames names{std::string(ConfigDocument::FILE_NAME), "data"};
+    return names;
+}
+
+bool settleInterruptedUpdate(const Object& owner, const fs::path& destination) {
+    try {
+        const StagedFiles::Interrupted outcome = StagedFiles::finishInterrupted(destination, reservedNames());
+        if (outcome != StagedFiles::Interrupted::none) {
+            QMLogger::log(&owner,
+                          outcome == StagedFiles::Interrupted::finished ? "FINISHED AN INTERRUPTED UPDATE:"
+                                                                        : "ROLLED BACK AN INTERRUPTED UPDATE:",
+                          destination);
+        }
+        return true;
+    } catch (const std::runtime_error& error) {
+        QMLogger::log(&owner, "GAVE UP AN INTERRUPTED UPDATE:", destination, error.what());
+        return false;
+    }
 }
 
 double meanProgress(const ContentJobs& jobs) {

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "core/Prelude.h"
+#include "platform/net/StagedFiles.h"
 #include "platform/runtime/EventDispatcher.h"
 
 namespace platform {
@@ -69,6 +70,15 @@ using ContentJobs = std::vector<Ref<AssetLoader2>>;
 /// A job that downloads a pack and unpacks it into the content root. The pack may take no more room than the
 /// configuration in force makes for all the packs.
 Ref<AssetLoader2> downloadJob(std::string url);
+
+/// What no content job may write at the top of its destination: in the content root, the saved configuration and
+/// the player's files.
+const StagedFiles::ReservedNames& reservedNames();
+
+/// Finishes, or rolls back, the update that a kill or a failed roll-back left half done in a job's `destination`, and
+/// traces it for `owner`. False when it could go neither way and was given up: the content there may then be a mix
+/// of two sets until all of it has been laid anew.
+bool settleInterruptedUpdate(const Object& owner, const std::filesystem::path& destination);
 
 /// 0 when there are no jobs.
 double meanProgress(const ContentJobs& jobs);

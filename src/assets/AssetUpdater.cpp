@@ -9,6 +9,7 @@
 #include "display/screens/ScreenHome.h"
 #include "display/screens/ScreenUpdating.h"
 #include "events/QMEvent.h"
+#include "platform/runtime/Application.h"
 
 namespace qm {
 
@@ -89,6 +90,7 @@ void AssetUpdater::start(Packs packs) {
         QMLogger::log(this, "UPDATE ALREADY RUNNING");
         return;
     }
+    packs = settleMixedContent(packs);
     if (_findings.lowDisk) {
         QMScreenManager::inst().showPopup<PopupUpdateLowMemory>();
         return;
@@ -100,6 +102,19 @@ void AssetUpdater::start(Packs packs) {
     QMScreenManager::inst().whenNoScreenPending(*this, [] { QMScreenManager::inst().showScreen<ScreenUpdating>(); });
     QMWatermarkController::inst().stop();
     startJobs(packs);
+}
+
+AssetUpdater::Packs AssetUpdater::settleMixedContent(Packs asked) {
+    if (_contentMixed && !_mixGivenUp) {
+        if (settleInterruptedUpdate(*this, QMGlobals::EPISODES_DIR())) {
+            _contentMixed = false;
+        } else {
+            // Until both packs have gone in, a kill leaves content that the next start installs anew.
+            _mixGivenUp = true;
+            QMData::inst().saveInstallVersion(std::nullopt);
+        }
+    }
+    return _contentMixed ? Packs{.episodes = true, .global = true} : asked;
 }
 
 void AssetUpdater::startJobs(Packs packs) {
@@ -127,12 +142,22 @@ void AssetUpdater::jobCompleted() {
     if (_incomingDate) {
         QMData::inst().saveUpdateDate(_incomingDate);
     }
+    if (std::exchange(_contentMixed, false)) {
+        QMLogger::log(this, "MIXED CONTENT LAID ANEW");
+        QMData::inst().saveInstallVersion(Version::parse(Application::version()));
+        _mixGivenUp = false;
+    }
     QMWatermarkController::inst().setDownloadOutstanding(false);
     _watch.stop();
     showHome();
 }
 
 void AssetUpdater::jobFailed() {
+    // A roll-back that failed leaves its journal for the next start, and meanwhile a mix of the old and the new set.
+    if (!_contentMixed && StagedFiles::isUnsettled(QMGlobals::EPISODES_DIR())) {
+        QMLogger::log(this, "UNABLE TO ROLL BACK THE UPDATE: THE CONTENT COUNTS AS MISSING");
+        _contentMixed = true;
+    }
     if (const auto notice = QMScreenManager::inst().showPopup<PopupUpdateError>()) {
         listenOnce(*notice, Event::CLOSE, [this] { showHome(); });
     } else {

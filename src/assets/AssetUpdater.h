@@ -29,6 +29,11 @@ public:
     void forceGlobalUpdate();
     bool isUpdating() const { return _completedJobs < _jobs.size(); }
 
+    /// After an update whose roll-back failed, until the content is whole again: by a later start, by an update that
+    /// finishes the roll-back first, or, when it has to be given up, by one that lays both packs anew. Such content
+    /// counts as missing.
+    bool isContentMixed() const { return _contentMixed; }
+
     /// From 0 to 1. It falls back when a download is tried again, and is 0 after a failure.
     double progress() const { return meanProgress(_jobs); }
 
@@ -50,6 +55,8 @@ private:
 
     void accept(const ConfigDocument& remote);
     void start(Packs packs);
+    /// What is left to lay for mixed content: none after the roll-back has been finished, else both packs.
+    Packs settleMixedContent(Packs asked);
     void startJobs(Packs packs);
     void jobCompleted();
     void jobFailed();
@@ -63,6 +70,9 @@ private:
     std::size_t _completedJobs = 0;
     /// The date of the episodes being installed; none when the update leaves the stored date alone.
     std::optional<WallTime> _incomingDate;
+    bool _contentMixed = false;
+    /// The failed roll-back was given up, so only both packs laid whole make the content whole.
+    bool _mixGivenUp = false;
     bool _shown = false;
     bool _ready = false;
 };

@@ -93,7 +93,7 @@ void QMData::saveEpisode(std::string_view id, const json& rounds) {
             QMLogger::log(this, "UNABLE TO SAVE EPISODE");
         }
     });
-    if (const auto file = episodeFile(id)) {
+    if (const auto file = episodeFile(id); file && mayReplaceProgress(*file)) {
         Files::inst().writeAsync(*file, jsonText(rounds, INDENT), report);
     } else {
         report(std::make_error_code(std::errc::invalid_argument));
@@ -103,7 +103,7 @@ void QMData::saveEpisode(std::string_view id, const json& rounds) {
 void QMData::clearEpisode(std::string_view id) {
     QMLogger::log(this, "CLEAR EPISODE FROM FILE:", id);
     const auto file = episodeFile(id);
-    if (!file || Files::inst().write(*file, "[]")) {
+    if (!file || !mayReplaceProgress(*file) || Files::inst().write(*file, "[]")) {
         QMLogger::log(this, "UNABLE TO CLEAR EPISODE");
     }
 }
@@ -184,9 +184,7 @@ void QMData::saveNotificationState(bool enabled) {
 fs::path QMData::playerFile(std::string_view name) const {
     fs::path file = QMGlobals::USER_DIR() / name;
     QMLogger::log(this, "GET FILE STREAM:", file);
-    if (!Files::inst().refuses(file)) {
-        setExcludedFromBackup(file, false);
-    }
+    setExcludedFromBackup(file, false);
     return file;
 }
 
@@ -214,6 +212,17 @@ std::optional<json> QMData::readScores(std::string_view tag) const {
         return std::nullopt;
     }
     return std::make_optional(std::move(scores));
+}
+
+bool QMData::mayReplaceProgress(const fs::path& file) const {
+    if (isAbsent(file)) {
+        return true;
+    }
+    const auto text = Files::inst().read(file);
+    if (!text && isFile(file)) {
+        return false;  // the disk would not give it now, but it may well be whole
+    }
+    return (text && parseJson(*text).is_array()) || moveAside(file);
 }
 
 bool QMData::moveAside(const fs::path& file) const {

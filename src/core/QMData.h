@@ -17,7 +17,7 @@ public:
     QMData();
 
     /// The array of round records; null when the episode was never saved or its file is damaged. A damaged file is
-    /// moved aside, so that the next save cannot write over it.
+    /// moved aside. One that cannot be is never written over: the saves fail until it can.
     nlohmann::json loadEpisode(std::string_view id) const;
 
     /// Written in the background.
@@ -57,6 +57,9 @@ private:
     /// None when the file is missing or unreadable, or holds anything but an object. `tag` is traced once it is read.
     std::optional<nlohmann::json> readScores(std::string_view tag = {}) const;
     bool moveAside(const std::filesystem::path& file) const;
+    /// Nothing stands at the progress file, it holds progress, or what it holds has been set aside. Otherwise, also
+    /// while the disk will not give it, it is not to be written over.
+    bool mayReplaceProgress(const std::filesystem::path& file) const;
 
     /// The score file was there, but reading it failed the last time that it was tried.
     mutable bool _scoresWithheld = false;

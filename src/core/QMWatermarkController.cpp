@@ -186,7 +186,7 @@ void QMWatermarkController::loadEpisode(double contentID) {
     _episodeID = textForm(contentID);
 
     const std::filesystem::path file = eventsFile(_episodeID);
-    const bool found = isFile(file);
+    const bool found = isFile(file) && !AssetUpdater::inst().isContentMixed();
     QMLogger::log(this, "LOADING EPISODE XML:", file);
     QMLogger::log(this, "EPISODE XML EXISTS:", found);
     if (!found) {

@@ -56,12 +56,26 @@ protected:
     }
 
     void tapButton() { _journey.run("tap alert_blank_btn"); }
+
+    /// The hidden gesture that offers an update.
+    void holdCorner() {
+        _journey.run("hold 20 90 5.2");
+        ASSERT_TRUE(nextNoticeIs("appStart/dataUpdate"));
+    }
+
+    /// From the request for an update to the home menu that follows it.
+    void waitForHome() {
+        _journey.run("until 5 NEW SCREEN: updating \n until 60 SHOW NEW SCREEN: home \n wait 0.5");
+        EXPECT_TRUE(_journey.shows("home_btn_my_prizes"));
+    }
     void pullNoticeAway() { _journey.run("drag alert_close_cord 0 120"); }
 
-    /// Whether both trees are as the build made them.
-    bool isContentWhole() const {
-        return std::ranges::all_of(std::array{"episodes", "global"}, [this](const char* tree) {
-            return contentsOf(_root / tree) == contentsOf(builtApplicationFolder() / "assets" / tree);
+    /// Whether both trees are as the build made them, besides a file of the user's own at the top of one.
+    bool isContentWhole(const std::string& besides = {}) const {
+        return std::ranges::all_of(std::array{"episodes", "global"}, [&](const char* tree) {
+            FolderContents found = contentsOf(_root / tree);
+            found.erase(besides);
+            return found == contentsOf(builtApplicationFolder() / "assets" / tree);
         });
     }
 

@@ -1,6 +1,10 @@
+#include <nlohmann/json.hpp>
+
 #include "assets/AssetUpdater.h"
 #include "core/QMData.h"
 #include "journeys/ContentJourney.h"
+#include "journeys/durability/FileOperations.h"
+#include "platform/runtime/Application.h"
 #include "support/ZipBuilder.h"
 
 namespace test {
@@ -15,17 +19,6 @@ protected:
         _journey.run("until 60 SHOW NEW SCREEN: home");
         _installedDate = qm::QMData::inst().getUpdateDate();
         _journey.exit();
-    }
-
-    void holdCorner() {
-        _journey.run("hold 20 90 5.2");
-        ASSERT_TRUE(nextNoticeIs("appStart/dataUpdate"));
-    }
-
-    /// From the request for an update to the home menu that follows it.
-    void waitForHome() {
-        _journey.run("until 5 NEW SCREEN: updating \n until 60 SHOW NEW SCREEN: home \n wait 0.5");
-        EXPECT_TRUE(_journey.shows("home_btn_my_prizes"));
     }
 
     void failAndReturnHome() {
@@ -228,46 +221,6 @@ TEST_F(UpdateTest, ALostNetworkCancelsTheUpdateAndRetryRunsItAgain) {
     EXPECT_TRUE(hasDateMoved());
 }
 
-TEST_F(UpdateTest, AnUpdateAndAReinstallationLeaveAloneWhatALinkLeadsToOutside) {
-    struct Linked {
-        const char* tree;
-        bool refusesUpdate;
-        const char* refusal;
-    };
-    const Linked links[] = {
-        {"episodes", true, "would pass through a link out of its folder"},
-        {"global", true, "would pass through a link out of its folder"},
-        {"data", false, "LEADS OUT OF THE DOCUMENTS FOLDER"},
-    };
-    for (const auto& [tree, refusesUpdate, refusal] : links) {
-        SCOPED_TRACE(tree);
-        const TempFolder outside;
-        putFile(outside / "kept", "mine");
-        const fs::path aside = _journey.documents() / "aside";
-        fs::rename(_root / tree, aside);
-        fs::create_directory_symlink(outside.path(), _root / tree);
-
-        _journey.play("home");
-        holdCorner();
-        if (refusesUpdate) {
-            failAndReturnHome();
-        } else {
-            tapButton();
-            waitForHome();
-        }
-        EXPECT_GT(_journey.count(refusal), 0);
-        qm::QMData::inst().saveInstallVersion(qm::Version{2, 1, 8});
-        _journey.exit();
-        _journey.run("until 60 SHOW NEW SCREEN: home");
-        EXPECT_TRUE(isContentWhole());
-        EXPECT_EQ(contentsOf(outside.path()), (FolderContents{{"kept", "mine"}}));
-
-        _journey.exit();
-        fs::remove_all(_root / tree);
-        fs::rename(aside, _root / tree);
-    }
-}
-
 TEST_F(UpdateTest, LowDiskAndMobileDataHaveTheirNotices) {
     _journey.run("disk 10000000");
     _journey.play("home");
@@ -338,6 +291,151 @@ TEST_F(UpdateTest, ADamagedGameSetCountsAsMissing) {
         _journey.exit();
     }
 }
+
+/// The first file of an update goes in and the next cannot, and then the first cannot be moved back out as often
+/// as `refusals` says.
+FileOperations::Judge rollBackFails(int refusals) {
+    struct State {
+        std::optional<std::string> first;
+        bool secondRefused = false;
+        int refusals;
+    };
+    return [state = std::make_shared<State>(State{.refusals = refusals})](const std::string& operation) {
+        const std::string target = operation.substr(operation.find(' ') + 1);
+        const bool isContent =
+            target.starts_with("QuagmarshAssets/episodes/") || target.starts_with("QuagmarshAssets/global/");
+        if (!isContent || !(operation.starts_with("rename ") || operation.starts_with("unlink"))) {
+            return true;
+        }
+        if (!state->first) {
+            state->first = target;
+            return true;
+        }
+        if (!std::exchange(state->secondRefused, true)) {
+            return false;
+        }
+        return target != *state->first || state->refusals-- <= 0;
+    };
+}
+
+TEST_F(UpdateTest, ContentLeftMixedByAFailedRollBackCountsAsMissingUntilItIsWhole) {
+    struct Case {
+        const char* what;
+        /// The roll-back fails once more when an update tries it again, and is given up.
+        bool givenUp;
+        const char* request;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"the roll-back goes through later", false, "tap home_btn_how_to_play", "missingGlobal"},
+        {"the roll-back is given up", true, "hear 56 125", "missingEpisodes"},
+    };
+    for (const auto& [what, givenUp, request, notice] : cases) {
+        SCOPED_TRACE(what);
+        _journey.play("home");
+        {
+            const FileOperations failing(_journey.documents(), rollBackFails(givenUp ? 2 : 1));
+            holdCorner();
+            tapButton();
+            ASSERT_TRUE(nextNoticeIs("updateError", 90));
+            EXPECT_TRUE(platform::StagedFiles::isUnsettled(_root));
+            pullNoticeAway();
+            _journey.run(std::string("until 5 SHOW NEW SCREEN: home \n wait 2 \n ") + request);
+            ASSERT_TRUE(nextNoticeIs(notice));
+            tapButton();
+            waitForHome();
+        }
+        EXPECT_EQ(_journey.count(givenUp ? "GAVE UP AN INTERRUPTED UPDATE" : "ROLLED BACK AN INTERRUPTED UPDATE"), 1);
+        EXPECT_TRUE(isContentWhole());
+        EXPECT_FALSE(platform::StagedFiles::isUnsettled(_root));
+        EXPECT_FALSE(qm::AssetUpdater::inst().isContentMixed());
+        EXPECT_EQ(qm::QMData::inst().getInstallVersion(), qm::Version::parse(platform::Application::version()));
+        _journey.exit();
+    }
+}
+
+/// Where a user short of room would move a folder: another file system, where there is one.
+fs::path otherFileSystem() {
+    std::error_code missing;
+    return fs::is_directory("/dev/shm", missing) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+/// From the first launch, with one of the app's folders linked to a folder elsewhere.
+struct Linked {
+    const char* folder;
+    /// An installation lays the content anew.
+    bool isContent;
+};
+
+class LinkedFolderTest : public ContentJourney, public testing::WithParamInterface<Linked> {
+protected:
+    LinkedFolderTest() {
+        putFile(_outside / "kept", "mine");
+        linkElsewhere();
+    }
+
+    /// Moves the folder's files to the one elsewhere, and puts a link in its place.
+    void linkElsewhere() {
+        if (fs::exists(_linked)) {
+            fs::copy(_linked, _outside.path(), fs::copy_options::recursive);
+            fs::remove_all(_linked);
+        }
+        fs::create_directories(_linked.parent_path());
+        fs::create_directory_symlink(_outside.path(), _linked);
+    }
+
+    /// An installation replaces a linked tree of content by a real one, and leaves what it led to.
+    void expectLinkedUnlessInstalled() {
+        EXPECT_EQ(fs::is_symlink(_linked), !GetParam().isContent);
+        EXPECT_EQ(platform::readFile(_outside / "kept"), "mine");
+    }
+
+    /// The scores are checked at the end, once the folder that may hold them has gone.
+    ~LinkedFolderTest() override {
+        if (fs::is_symlink(_linked)) {
+            fs::remove(_linked);
+            fs::copy(_outside.path(), _linked, fs::copy_options::recursive);
+        }
+    }
+
+    const fs::path _linked = _journey.documents() / GetParam().folder;
+    const TempFolder _outside{otherFileSystem()};
+};
+
+TEST_P(LinkedFolderTest, IsFollowedAndWhatItLeadsToOutlivesAReinstallation) {
+    const nlohmann::json progress = nlohmann::json::array({{{"roundID", 2}}});
+    _journey.run("until 60 SHOW NEW SCREEN: home");
+    EXPECT_TRUE(isContentWhole());
+    expectLinkedUnlessInstalled();
+    qm::QMData::inst().saveEpisode("56", progress);
+    _journey.exit();
+    if (!fs::is_symlink(_linked)) {
+        linkElsewhere();
+    }
+
+    _journey.play("home");
+    EXPECT_EQ(_journey.count("SAVE INSTALL VERSION"), 0) << "the content was installed again";
+    EXPECT_EQ(qm::QMData::inst().loadEpisode("56"), progress);
+    putFile(_root / "episodes/ep56/events.xml", "old");
+    holdCorner();
+    tapButton();
+    waitForHome();
+    EXPECT_TRUE(isContentWhole("kept"));
+
+    qm::QMData::inst().saveInstallVersion(qm::Version{2, 1, 8});
+    _journey.exit();
+    _journey.run("until 60 SHOW NEW SCREEN: home");
+    EXPECT_TRUE(isContentWhole());
+    EXPECT_EQ(qm::QMData::inst().loadEpisode("56"), progress);
+    expectLinkedUnlessInstalled();
+    _journey.exit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LinkedFolderTest,
+                         testing::Values(Linked{"QuagmarshAssets", false}, Linked{"QuagmarshAssets/data", false},
+                                         Linked{"QuagmarshAssets/episodes", true},
+                                         Linked{"QuagmarshAssets/global", true}, Linked{"stores", false}),
+                         [](const auto& linked) { return fs::path(linked.param.folder).filename().string(); });
 
 }  // namespace
 }  // namespace test

@@ -5,8 +5,8 @@
 
 namespace test {
 
-TempFolder::TempFolder() {
-    std::string pattern = std::filesystem::temp_directory_path() / "quagmarsh-XXXXXX";
+TempFolder::TempFolder(const std::filesystem::path& parent) {
+    std::string pattern = parent / "quagmarsh-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::system_error(errno, std::generic_category(), pattern);
     }

@@ -8,7 +8,8 @@ namespace test {
 /// A new, empty folder that is removed with all in it at the end.
 class TempFolder {
 public:
-    TempFolder();
+    TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+    explicit TempFolder(const std::filesystem::path& parent);
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder();

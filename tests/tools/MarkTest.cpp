@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/media/SoundFile.h"
+#include "support/Process.h"
 #include "support/RunCommand.h"
 #include "support/TestRun.h"
 #include "support/sound/Signals.h"
@@ -50,6 +51,19 @@ sim::Sound allSamples(platform::SoundFile& file) {
     return samples;
 }
 
+struct Event {
+    double position = 0;
+    std::string code;
+    double time = 0;
+};
+
+/// The last line that `detect` printed.
+Event lastEvent(const std::string& heard) {
+    Event event;
+    std::istringstream(heard.substr(heard.rfind('\n', heard.size() - 2))) >> event.position >> event.code >> event.time;
+    return event;
+}
+
 TEST_F(MarkTest, KeepsFormatAndAlignmentAndIsHeardOnTime) {
     for (const auto& [rate, channels, bits] : {std::tuple(8000, 1, 16), {44100, 2, 16}, {96000, 6, 24}}) {
         SCOPED_TRACE(rate);
@@ -69,12 +83,9 @@ TEST_F(MarkTest, KeepsFormatAndAlignmentAndIsHeardOnTime) {
 
         const std::string heard = mark({"detect", output}).output;
         EXPECT_THAT(heard, HasSubstr(" contentFound 56\n"));
-        double position = 0;
-        double time = 0;
-        std::string code;
-        std::istringstream(heard.substr(heard.rfind('\n', heard.size() - 2))) >> position >> code >> time;
-        EXPECT_EQ(code, "videoTime");
-        EXPECT_NEAR(time, position, 0.02);
+        const Event last = lastEvent(heard);
+        EXPECT_EQ(last.code, "videoTime");
+        EXPECT_NEAR(last.time, last.position, 0.02);
     }
 }
 
@@ -87,6 +98,31 @@ TEST_F(MarkTest, KeepsALoudChannelWithinFullScale) {
     platform::SoundFile after(output);
     const sim::Sound sound = allSamples(after);
     EXPECT_LE(std::abs(std::ranges::max(sound, {}, [](float sample) { return std::abs(sample); })), 0.99f);
+}
+
+// The sound waits in memory only as long as the embedder needs, so that four times as much takes no more. Blocks and
+// the pieces read meet nowhere in particular, and the mark runs on to the end.
+TEST_F(MarkTest, MarksAStreamInMemoryThatDoesNotGrowWithIt) {
+    const auto peakOf = [&](const std::string& seconds) {
+        synthesise({"-r", "48000", "-c", "2", "-b", "16"}, {"synth", seconds, "pinknoise", "pinknoise", "vol", "0.5"});
+        // The address sanitizer would hold on to what is freed, as if it were still in use.
+        const char* sanitizing = std::getenv("ASAN_OPTIONS");
+        test::Process process({"env", fmt::format("ASAN_OPTIONS={}:quarantine_size_mb=0", sanitizing ? sanitizing : ""),
+                               test::builtProgram("quagmarsh-mark"), "embed", "--episode", "56", input, output});
+        EXPECT_EQ(process.wait(), 0) << process.errors();
+        return process.peakBytes();
+    };
+    const double shorter = peakOf("25");
+    const double longer = peakOf("100");
+    // Holding the whole file would take some 30 MB more.
+    EXPECT_LE(longer - shorter, 8e6);
+
+    platform::SoundFile before(input);
+    platform::SoundFile after(output);
+    EXPECT_EQ(allSamples(after).size(), allSamples(before).size());
+    const Event last = lastEvent(mark({"detect", output}).output);
+    EXPECT_GT(last.position, 99);
+    EXPECT_NEAR(last.time, last.position, 0.02);
 }
 
 TEST_F(MarkTest, RefusesWhatItCannotMark) {

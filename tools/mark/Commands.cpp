@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "WavBuilder.h"
+#include "WavWriter.h"
 #include "platform/detector/ProgrammeClock.h"
 #include "platform/detector/signal/Embedder.h"
 #include "platform/detector/signal/Receiver.h"
@@ -23,28 +23,6 @@ using namespace platform;
 constexpr int CONVINCING_FIXES = 3;
 /// A short soundtrack has time for fewer.
 constexpr std::size_t SAMPLES_PER_FIX = 5 * mark::RATE / 2;
-
-/// A file's sound as one channel at the mark's rate, and its length at its own.
-struct Host {
-    std::vector<float> samples;
-    std::uint64_t length = 0;
-};
-
-Host readHost(const std::filesystem::path& input) {
-    SoundFile file(input);
-    Resampler resampler(file.rate(), mark::RATE);
-    Host host;
-    for (auto piece = file.read(); !piece.empty(); piece = file.read()) {
-        host.length += piece.size() / file.channels();
-        if (static_cast<double>(host.length) > mark::MAX_SECONDS * file.rate()) {
-            throw std::runtime_error(fmt::format("{} is longer than the {:.1f} minutes that the mark's counter spans",
-                                                 input.string(), mark::MAX_SECONDS / 60));
-        }
-        std::ranges::copy(resampler.convert(mixToMono(piece, file.channels())), std::back_inserter(host.samples));
-    }
-    std::ranges::copy(resampler.flush(), std::back_inserter(host.samples));
-    return host;
-}
 
 /// Shares the mark among the channels by how loud each is, so that it hides in each of them as well as in their mix.
 /// The mark was kept within full scale in the mix; a loud channel takes more than its share, so each channel's part
@@ -132,20 +110,123 @@ void checkOutput(const std::filesystem::path& output) {
     }
 }
 
-/// Of two marks in one soundtrack the app would follow now one, now the other. Only the opening is searched, since
-/// searching a whole programme takes many times as long as marking it.
-void checkUnmarked(const std::filesystem::path& input) {
+/// Refuses a soundtrack that already carries a mark, since of two the app would follow now one, now the other, or
+/// that is longer than the mark's counter spans, before any of it is marked. Only the opening is searched, since
+/// searching a whole programme takes many times as long as marking it; the rest is only counted.
+void checkInput(const std::filesystem::path& input) {
     constexpr double OPENING_SECONDS = 15;
     SoundFile file(input);
     FileListener listener(file);
-    for (auto piece = file.read(); !piece.empty() && listener.position() < OPENING_SECONDS; piece = file.read()) {
-        listener.hear(piece);
+    const auto maxLength = static_cast<std::uint64_t>(mark::MAX_SECONDS * file.rate());
+    std::uint64_t length = 0;
+    for (auto piece = file.read(); !piece.empty(); piece = file.read()) {
+        length += piece.size() / file.channels();
+        if (length > maxLength) {
+            throw std::runtime_error(fmt::format("{} is longer than the {:.1f} hours that the mark's counter spans",
+                                                 input.string(), mark::MAX_SECONDS / 3600));
+        }
+        if (listener.position() < OPENING_SECONDS) {
+            listener.hear(piece);
+        }
         if (listener.episode() != 0) {
             throw std::runtime_error(
                 fmt::format("{} already carries the mark of episode {}", input.string(), listener.episode()));
         }
     }
 }
+
+/// Marks a file's sound as it is read, and writes it out. It holds only the sound that waits for its mark: that of
+/// the embedder's latency.
+class Marker {
+public:
+    Marker(const SoundFile& file, int episode, const std::filesystem::path& output)
+        : _episode(episode),
+          _channels(file.channels()),
+          _toMark(file.rate(), mark::RATE),
+          _fromMark(mark::RATE, file.rate()),
+          _embedder(episode),
+          _panner(file.rate(), file.channels()),
+          _listener(file),
+          _wav(output, file.rate(), file.channels(), file.bitsPerSample()) {}
+
+    /// Takes the next interleaved samples.
+    void take(std::span<const float> piece) {
+        _waiting.insert(_waiting.end(), piece.begin(), piece.end());
+        hide(_toMark.convert(mixToMono(piece, _channels)));
+    }
+
+    /// Once all the sound has been taken.
+    void finish() {
+        hide(_toMark.flush());
+        hideMark(_embedder.finish());
+        hideMark(_fromMark.flush());
+        // Resampling may leave the mark a sample short of the sound.
+        _mark.resize(_markUsed + (_waiting.size() - _waitingUsed) / _channels);
+        addMark();
+        _listener.finish();
+    }
+
+    bool isHeard() const {
+        const auto needed =
+            std::clamp(static_cast<int>(_hostLength / static_cast<std::int64_t>(SAMPLES_PER_FIX)), 1, CONVINCING_FIXES);
+        return _listener.fixes() >= needed && _listener.episode() == _episode;
+    }
+
+    void commit() { _wav.finish(); }
+
+private:
+    void hide(const std::vector<float>& host) {
+        _hostLength += std::ssize(host);
+        hideMark(_embedder.push(host));
+    }
+
+    void hideMark(const std::vector<float>& mark) {
+        const std::vector<float> atFileRate = _fromMark.convert(mark);
+        _mark.insert(_mark.end(), atFileRate.begin(), atFileRate.end());
+        addMark();
+    }
+
+    /// Adds the mark to as much of the waiting sound as it reaches, and writes that out.
+    void addMark() {
+        const std::size_t count = std::min(_mark.size() - _markUsed, (_waiting.size() - _waitingUsed) / _channels);
+        const std::span<float> marked = std::span(_waiting).subspan(_waitingUsed, count * _channels);
+        for (std::size_t i = 0; i < count; ++i) {
+            _panner.add(_mark[_markUsed + i], marked.subspan(i * _channels, _channels));
+        }
+        _wav.append(marked);
+        if (_listener.fixes() < CONVINCING_FIXES) {
+            _listener.hear(marked);
+        }
+        _markUsed += count;
+        _waitingUsed += count * _channels;
+        dropUsed(_mark, _markUsed);
+        dropUsed(_waiting, _waitingUsed);
+    }
+
+    /// Removes what has been used once it is more than what is left, so that each sample is moved once or twice.
+    static void dropUsed(std::vector<float>& samples, std::size_t& used) {
+        if (used > samples.size() / 2) {
+            samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(used));
+            used = 0;
+        }
+    }
+
+    int _episode;
+    int _channels;
+    Resampler _toMark;
+    Resampler _fromMark;
+    mark::Embedder _embedder;
+    Panner _panner;
+    FileListener _listener;
+    WavWriter _wav;
+    std::int64_t _hostLength = 0;
+    /// Interleaved sound that waits for its mark, and the mark at the file's rate that waits for its sound, each from
+    /// its first unused sample on.
+    std::vector<float> _waiting;
+    std::size_t _waitingUsed = 0;
+    std::vector<float> _mark;
+    std::size_t _markUsed = 0;
+};
 
 }  // namespace
 
@@ -155,33 +236,18 @@ void embed(const std::filesystem::path& input, const std::filesystem::path& outp
                                              mark::LAST_EPISODE, episode));
     }
     checkOutput(output);
-    checkUnmarked(input);
-    const Host host = readHost(input);
+    checkInput(input);
     SoundFile file(input);
-    WavBuilder wav(file.rate(), file.channels(), file.bitsPerSample(), host.length);
-    const std::vector<float> hidden = resample(mark::makeMark(host.samples, episode), mark::RATE, file.rate());
-
-    const int fixesNeeded = std::clamp(static_cast<int>(host.samples.size() / SAMPLES_PER_FIX), 1, CONVINCING_FIXES);
-    FileListener listener(file);
-    Panner panner(file.rate(), file.channels());
-    std::size_t position = 0;
+    Marker marker(file, episode, output);
     for (auto piece = file.read(); !piece.empty(); piece = file.read()) {
-        for (std::size_t at = 0; at < piece.size() && position < hidden.size(); at += file.channels()) {
-            panner.add(hidden[position++], std::span(piece).subspan(at, file.channels()));
-        }
-        wav.append(piece);
-        if (listener.fixes() < fixesNeeded) {
-            listener.hear(piece);
-        }
+        marker.take(piece);
     }
-    listener.finish();
-    if (listener.fixes() < fixesNeeded || listener.episode() != episode) {
+    marker.finish();
+    if (!marker.isHeard()) {
         throw std::runtime_error(
             fmt::format("cannot hear the mark in {}: the sound is too short, too quiet or too dull", input.string()));
     }
-    if (const std::error_code error = replaceFile(output, wav.finish())) {
-        throw std::runtime_error(fmt::format("cannot write {}: {}", output.string(), error.message()));
-    }
+    marker.commit();
 }
 
 void detect(const std::filesystem::path& input, std::ostream& out) {

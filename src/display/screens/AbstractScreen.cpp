@@ -1,5 +1,6 @@
 #include "display/screens/AbstractScreen.h"
 
+#include "assets/AssetUpdater.h"
 #include "assets/CoreAssets.h"
 #include "core/QMEpisode.h"
 #include "core/QMGlobals.h"
@@ -22,7 +23,7 @@ AbstractScreen::AbstractScreen(std::string_view id)
 }
 
 bool AbstractScreen::canLoad() const {
-    return listFolder(_textureDir).size() > 1;
+    return listFolder(_textureDir).size() > 1 && !AssetUpdater::inst().isContentMixed();
 }
 
 void AbstractScreen::setData(const ScreenData& data) {

@@ -28,7 +28,8 @@ public:
     /// Empty after `unload`.
     const std::string& id() const { return _id; }
 
-    /// Whether the screen's texture folder lists more than one entry.
+    /// Whether the screen's texture folder lists more than one entry, and the content is not mixed after a failed
+    /// update.
     bool canLoad() const override;
     virtual void setData(const ScreenData& data);
     void load() override;

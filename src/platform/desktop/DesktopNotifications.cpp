@@ -1,6 +1,5 @@
 #include "platform/desktop/DesktopNotifications.h"
 
-#include "platform/runtime/Files.h"
 #include "platform/runtime/Run.h"
 #include "platform/runtime/Trace.h"
 
@@ -14,7 +13,6 @@ constexpr auto RETRY_DELAY = 30s;
 
 DesktopNotifications::DesktopNotifications(SystemdTimer::Setup systemd)
     : _queue(std::filesystem::weakly_canonical(std::filesystem::absolute(documentsFolder() / "reminders"))),
-      _leadsOut(!staysInside(_queue.folder(), documentsFolder())),
       _timer(std::move(systemd), _queue) {}
 
 DesktopNotifications::~DesktopNotifications() {
@@ -39,10 +37,6 @@ void DesktopNotifications::cancelAll() {
 }
 
 void DesktopNotifications::changeQueue(std::function<std::error_code()> change) {
-    if (_leadsOut) {
-        report(leadsOut());
-        return;
-    }
     _worker.run(*this, std::move(change), [this](std::error_code error) {
         _nextVisit = WallTime::min();
         report(error);
@@ -65,7 +59,7 @@ void DesktopNotifications::updateTimer() {
 
 void DesktopNotifications::tick() {
     const WallTime now = device().wallClock();
-    if (now >= _nextVisit && !_visit.isActive() && !_leadsOut) {
+    if (now >= _nextVisit && !_visit.isActive()) {
         _visit = _worker.run(
             *this, [this, now] { return visit(now); }, [this](const Round& round) { announce(round); });
     }

@@ -37,8 +37,6 @@ private:
     void report(std::error_code error);
 
     NotificationQueue _queue;
-    /// The queue's folder is a link out of the documents folder, and so is neither read nor written.
-    bool _leadsOut;
     SystemdTimer _timer;
     /// Used by the worker alone.
     NotificationDisplay _display{NotificationDisplay::Clicks::reported};

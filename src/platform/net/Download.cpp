@@ -5,7 +5,6 @@
 #include <map>
 
 #include "platform/net/Http.h"
-#include "platform/runtime/Files.h"
 
 namespace platform {
 namespace {
@@ -21,16 +20,11 @@ struct Holders {
 Download::Download(std::string url, fs::path file, std::uint64_t allowance) : _file(std::move(file)) {
     runState<Holders>().byFile.insert_or_assign(_file, Lifetime(*this));
     // Opened here, and as a new file, so that an abandoned transfer can neither bring it back nor write into it.
-    // Where a link would lead it out of the documents folder, it stays unopened, and the first piece fails.
     const auto stream = std::make_shared<std::ofstream>();
-    if (Files::inst().refuses(_file)) {
-        _file.clear();
-    } else {
-        std::error_code seenOnWriting;
-        fs::create_directories(_file.parent_path(), seenOnWriting);
-        fs::remove(_file, seenOnWriting);
-        stream->open(_file, std::ios::binary);
-    }
+    std::error_code seenOnWriting;
+    fs::create_directories(_file.parent_path(), seenOnWriting);
+    fs::remove(_file, seenOnWriting);
+    stream->open(_file, std::ios::binary);
     Http::inst().get(*this,
                      {.url = std::move(url),
                       .maxBytes = std::min(allowance, device().freeSpace(_file.parent_path())),

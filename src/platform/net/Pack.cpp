@@ -1,7 +1,6 @@
 #include "platform/net/Pack.h"
 
 #include <fmt/core.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -51,28 +50,6 @@ bool isFileOrFolder(zip_t* archive, zip_uint64_t index) {
     return (system != ZIP_OPSYS_UNIX && system != ZIP_OPSYS_OS_X) || type == 0 || type == S_IFREG || type == S_IFDIR;
 }
 
-/// Case is ignored, as it is by some devices' file systems.
-bool isReserved(const std::string& name, const PackLimits& limits) {
-    const auto isNamed = [&](const std::string& other) { return ::strcasecmp(name.c_str(), other.c_str()) == 0; };
-    return isNamed(std::string(StagedFiles::FOLDER)) || std::ranges::any_of(limits.reservedNames, isNamed);
-}
-
-fs::path checkedPath(std::string name, const PackLimits& limits) {
-    std::ranges::replace(name, '\\', '/');  // some Windows tools write them
-    const fs::path written(name);
-    if (name.empty() || written.is_absolute() || (name.size() > 1 && name[1] == ':')) {
-        refuse(name, "is not a relative path");
-    }
-    if (std::find(written.begin(), written.end(), "..") != written.end()) {
-        refuse(name, "climbs out of its folder");
-    }
-    fs::path path = written.lexically_normal();
-    if (isReserved(path.begin()->native(), limits)) {
-        refuse(name, "would replace the app's own files");
-    }
-    return path;
-}
-
 /// Judges all that the archive's directory tells, before a byte is written. Its files use up the free bytes.
 std::vector<Entry> checkedFiles(zip_t* archive, PackLimits& limits) {
     std::vector<Entry> files;
@@ -82,7 +59,7 @@ std::vector<Entry> checkedFiles(zip_t* archive, PackLimits& limits) {
         if (zip_stat_index(archive, index, 0, &stat) != 0) {
             throw std::runtime_error(zip_strerror(archive));
         }
-        fs::path path = checkedPath(stat.name, limits);
+        fs::path path = StagedFiles::checkedName(stat.name, limits.reservedNames);
         if (!isFileOrFolder(archive, index)) {
             refuse(stat.name, "is a link or a device");
         }
@@ -132,7 +109,7 @@ void unpack(const std::vector<fs::path>& archives, const fs::path& destination, 
         }
         packs.emplace_back(std::move(archive), std::move(files));
     }
-    StagedFiles staged(destination, limits.within.empty() ? destination : limits.within, stop);
+    StagedFiles staged(destination, limits.reservedNames, stop);
     for (const auto& [archive, files] : packs) {
         for (const Entry& entry : files) {
             extract(archive.get(), entry, staged);

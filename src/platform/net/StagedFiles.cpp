@@ -2,6 +2,10 @@
 
 #include <fcntl.h>
 #include <fmt/core.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <set>
 
 #include "platform/runtime/Descriptor.h"
 #include "platform/runtime/Files.h"
@@ -12,9 +16,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The paths of a commit under way, in the order staged, each ended by a zero byte, which no path holds. It is
-/// written before the first file is moved in, and so names every staged file that may still have to be.
+/// The set under way, written durably before the first file is moved in and again before the first is moved back:
+/// its direction, then a field for each staged file in the order staged, then the folders that the set makes, and
+/// an end that tells a whole journal from a cut-short one. Each field is ended by a zero byte, which no path holds.
 constexpr std::string_view JOURNAL = "journal";
+constexpr std::string_view FORWARD = "forward";
+constexpr std::string_view BACK = "back";
+constexpr std::string_view END = "end";
+/// What begins a field: a file whose old copy is kept, a file that had none, a folder made.
+constexpr char KEPT_OLD = 'o';
+constexpr char NO_OLD = 'n';
+constexpr char FOLDER_MADE = 'd';
+
+struct StagedFile {
+    fs::path name;
+    bool keptOld = false;
+};
+
+struct Journal {
+    bool back = false;
+    std::vector<StagedFile> files;
+    /// Relative to the destination, each after the one above it.
+    std::vector<fs::path> folders;
+};
 
 void check(std::error_code error, const fs::path& path) {
     if (error) {
@@ -26,62 +50,276 @@ void sync(const fs::path& path) {
     check(Descriptor(path, O_RDONLY).sync(), path);
 }
 
-[[noreturn]] void leadsOutOf(const fs::path& path) {
-    throw std::runtime_error(fmt::format("\"{}\" would pass through a link out of its folder", path.string()));
+[[noreturn]] void refuse(std::string_view name, std::string_view reason) {
+    throw std::runtime_error(fmt::format("\"{}\" {}", name, reason));
+}
+
+[[noreturn]] void damaged(std::string_view reason) {
+    throw std::runtime_error(fmt::format("the journal is damaged: {}", reason));
+}
+
+/// Also a link that leads nowhere.
+bool standsThere(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+bool isRegular(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() == fs::file_type::regular;
 }
 
 fs::path stagedCopy(const fs::path& staging, std::size_t index) {
     return staging / std::to_string(index);
 }
 
-/// The folders from `destination` down to the one that holds `relative`.
-void addFolders(std::set<fs::path>& folders, const fs::path& destination, const fs::path& relative) {
-    fs::path folder = destination;
-    folders.insert(folder);
-    for (const fs::path& name : relative.parent_path()) {
-        folders.insert(folder /= name);
+fs::path oldCopy(const fs::path& staging, std::size_t index) {
+    return staging / (std::to_string(index) + ".old");
+}
+
+/// Where a file of the set lands: a link there is the user's, and the file that it leads to is replaced.
+fs::path placeOf(const fs::path& destination, const fs::path& name) {
+    return followed(destination / name);
+}
+
+/// The copy beside `place` that a move from another file system goes through.
+fs::path siblingOf(const fs::path& place) {
+    return place.parent_path() / ("." + place.filename().string() + ".tmp");
+}
+
+/// Renames, or where `to` lies on another file system, copies beside it and renames the copy, so that `to` is the
+/// old file or the new one at every moment. `from` is gone after.
+void moveInto(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error != std::errc::cross_device_link) {
+        check(error, to);
+        return;
+    }
+    const fs::path sibling = siblingOf(to);
+    fs::copy_file(from, sibling, fs::copy_options::overwrite_existing);
+    sync(sibling);
+    fs::rename(sibling, to);
+    fs::remove(from);
+}
+
+void syncFolders(const std::set<fs::path>& folders) {
+    for (const fs::path& folder : folders) {
+        std::error_code gone;
+        if (fs::is_directory(folder, gone)) {
+            sync(folder);
+        }
     }
 }
 
-/// The journal's paths. One that could not have been staged is left empty, and so is never moved.
-std::vector<fs::path> journalOf(const fs::path& staging, const fs::path& destination, const fs::path& within) {
-    const std::optional<std::string> text = readFile(staging / JOURNAL);
-    std::vector<fs::path> files;
-    if (!text || !text->ends_with('\0')) {
-        return files;
+void writeJournal(const fs::path& staging, const Journal& journal) {
+    std::string text = std::string(journal.back ? BACK : FORWARD) + '\0';
+    for (const StagedFile& file : journal.files) {
+        text += (file.keptOld ? KEPT_OLD : NO_OLD) + file.name.native() + '\0';
     }
-    for (std::string& name : split(text->substr(0, text->size() - 1), '\0')) {
-        fs::path file(std::move(name));
-        const bool fits = file.is_relative() && file.has_filename() && *file.begin() != StagedFiles::FOLDER &&
-                          staysInside(destination / file, within);
-        files.push_back(fits ? std::move(file) : fs::path());
+    for (const fs::path& folder : journal.folders) {
+        text += FOLDER_MADE + folder.native() + '\0';
     }
-    return files;
+    text += std::string(END) + '\0';
+    check(replaceFile(staging / JOURNAL, text), staging / JOURNAL);
+}
+
+/// None when there is no journal. Each name is judged as a set's own are.
+std::optional<Journal> readJournal(const fs::path& staging, const StagedFiles::ReservedNames& reserved) {
+    const fs::path file = staging / JOURNAL;
+    if (!standsThere(file)) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = isRegular(file) ? readFile(file) : std::nullopt;
+    if (!text) {
+        damaged("it cannot be read");
+    }
+    const std::vector<std::string> fields = split(*text, '\0');
+    // A journal that ends in its end field splits into one more, empty.
+    if (fields.size() < 3 || !fields.back().empty() || fields[fields.size() - 2] != END ||
+        (fields.front() != FORWARD && fields.front() != BACK)) {
+        damaged("it is cut short or is no journal");
+    }
+    Journal journal{.back = fields.front() == BACK};
+    for (auto field = fields.begin() + 1; field != fields.end() - 2; ++field) {
+        const std::string name = field->empty() ? "" : field->substr(1);
+        const fs::path path = StagedFiles::checkedName(name, reserved);
+        if (path != name) {
+            damaged(fmt::format("\"{}\" is not as a set writes it", name));
+        }
+        if (field->front() == KEPT_OLD || field->front() == NO_OLD) {
+            journal.files.push_back({path, field->front() == KEPT_OLD});
+        } else if (field->front() == FOLDER_MADE) {
+            journal.folders.push_back(path);
+        } else {
+            damaged(fmt::format("\"{}\" is of no known kind", *field));
+        }
+    }
+    return journal;
+}
+
+/// Moves the set in, durably.
+void rollForward(const fs::path& destination, const Journal& journal) {
+    const fs::path staging = destination / StagedFiles::FOLDER;
+    std::set<fs::path> touched{destination};
+    for (const fs::path& folder : journal.folders) {
+        std::error_code error;
+        fs::create_directory(destination / folder, error);
+        check(error, destination / folder);
+        touched.insert((destination / folder).parent_path());
+    }
+    for (std::size_t index = 0; index < journal.files.size(); ++index) {
+        const fs::path place = placeOf(destination, journal.files[index].name);
+        // One that is gone was moved in before a kill.
+        if (isRegular(stagedCopy(staging, index))) {
+            moveInto(stagedCopy(staging, index), place);
+        }
+        touched.insert(place.parent_path());
+    }
+    syncFolders(touched);
+}
+
+/// Puts back, durably, what the set replaced, and takes away what it added. Each step may be taken again.
+void rollBack(const fs::path& destination, const Journal& journal) {
+    const fs::path staging = destination / StagedFiles::FOLDER;
+    std::set<fs::path> touched{destination};
+    for (std::size_t index = journal.files.size(); index-- > 0;) {
+        const fs::path place = placeOf(destination, journal.files[index].name);
+        std::error_code error;
+        fs::remove(siblingOf(place), error);
+        if (journal.files[index].keptOld) {
+            // One that is gone was moved back before a kill.
+            if (standsThere(oldCopy(staging, index))) {
+                moveInto(oldCopy(staging, index), place);
+            }
+        } else if (isRegular(place)) {
+            // Nothing stood there before, so what stands there now is the set's.
+            fs::remove(place, error);
+            check(error, place);
+        }
+        touched.insert(place.parent_path());
+    }
+    for (auto folder = journal.folders.rbegin(); folder != journal.folders.rend(); ++folder) {
+        std::error_code inUse;
+        fs::remove(destination / *folder, inUse);
+        touched.insert((destination / *folder).parent_path());
+    }
+    syncFolders(touched);
+}
+
+/// The journal goes first, since without it the staged files are only to be cleared away.
+void clear(const fs::path& staging) {
+    std::error_code error;
+    fs::remove(staging / JOURNAL, error);
+    check(removeAll(staging), staging);
+}
+
+/// Moves the set in, or when that fails, back out, and clears the staging folder. The reason when it was moved back
+/// out; throws, leaving the journal, when that failed too.
+std::optional<std::string> carryOut(const fs::path& destination, Journal& journal) {
+    const fs::path staging = destination / StagedFiles::FOLDER;
+    std::optional<std::string> failure;
+    if (!journal.back) {
+        try {
+            rollForward(destination, journal);
+        } catch (const std::runtime_error& error) {
+            failure = error.what();
+            journal.back = true;
+            writeJournal(staging, journal);
+        }
+    }
+    if (journal.back) {
+        rollBack(destination, journal);
+        failure = failure.value_or("it was being moved back");
+    }
+    clear(staging);
+    return failure;
+}
+
+/// The old file at the place of the staged file `index`, kept in the staging folder by a second name where it can,
+/// else as a copy. False when there is none to keep: nothing stands there, or something that a file cannot replace.
+bool keepOld(const fs::path& destination, const fs::path& name, std::size_t index) {
+    const fs::path place = placeOf(destination, name);
+    const fs::path kept = oldCopy(destination / StagedFiles::FOLDER, index);
+    std::error_code missing;
+    const fs::file_type old = fs::symlink_status(place, missing).type();
+    if (old != fs::file_type::regular && old != fs::file_type::symlink) {
+        return false;
+    }
+    std::error_code noHardLinks;
+    fs::create_hard_link(place, kept, noHardLinks);
+    if (noHardLinks && old == fs::file_type::regular) {
+        fs::copy_file(place, kept);
+        sync(kept);
+    } else {
+        check(noHardLinks, place);
+    }
+    return true;
+}
+
+/// Keeps the old files and finds the folders to make. The destination does not change.
+Journal plan(const fs::path& destination, const std::vector<fs::path>& files) {
+    Journal journal;
+    std::set<fs::path> planned;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        fs::path folder;
+        for (const fs::path& name : files[index].parent_path()) {
+            folder /= name;
+            if (!standsThere(destination / folder) && planned.insert(folder).second) {
+                journal.folders.push_back(folder);
+            }
+        }
+        journal.files.push_back({files[index], keepOld(destination, files[index], index)});
+    }
+    return journal;
 }
 
 }  // namespace
 
-StagedFiles::StagedFiles(fs::path destination, fs::path within, std::stop_token stop)
+StagedFiles::StagedFiles(fs::path destination, ReservedNames reserved, std::stop_token stop)
     : _destination(std::move(destination)),
-      _within(std::move(within)),
+      _reserved(std::move(reserved)),
       _staging(_destination / FOLDER),
       _stop(std::move(stop)) {
-    if (!staysInside(_staging, _within)) {
-        leadsOutOf(_staging);
+    try {
+        finishInterrupted(_destination, _reserved);
+    } catch (const std::runtime_error&) {
+        // Cleared away all the same; this set then makes its own files whole.
     }
-    finishInterrupted(_destination, _within);
     fs::create_directories(_staging);
 }
 
 StagedFiles::~StagedFiles() {
-    std::ignore = removeAll(_staging, _within);
+    if (!_unsettled) {
+        std::ignore = removeAll(_staging);
+    }
+}
+
+fs::path StagedFiles::checkedName(std::string name, const ReservedNames& reserved) {
+    std::ranges::replace(name, '\\', '/');  // some Windows tools write them
+    const fs::path written(name);
+    if (name.empty() || written.is_absolute() || (name.size() > 1 && name[1] == ':')) {
+        refuse(name, "is not a relative path");
+    }
+    if (std::find(written.begin(), written.end(), "..") != written.end()) {
+        refuse(name, "climbs out of its folder");
+    }
+    fs::path path = written.lexically_normal();
+    if (path.filename() == ".") {
+        refuse(name, "names no file");
+    }
+    const auto isReserved = [first = path.begin()->native()](std::string_view other) {
+        return ::strcasecmp(first.c_str(), std::string(other).c_str()) == 0;
+    };
+    if (isReserved(FOLDER) || std::ranges::any_of(reserved, isReserved)) {
+        refuse(name, "would replace the app's own files");
+    }
+    return path;
 }
 
 void StagedFiles::add(const fs::path& path, const Source& source) {
-    if (!staysInside(_destination / path, _within)) {
-        leadsOutOf(path);
-    }
-    Descriptor file(newCopy(_files.size()), O_WRONLY | O_CREAT | O_EXCL);
+    const fs::path name = checkedName(path.native(), _reserved);
+    Descriptor file(stagedCopy(_staging, _files.size()), O_WRONLY | O_CREAT | O_EXCL);
     while (const std::size_t size = source(_buffer)) {
         if (_stop.stop_requested()) {
             throw std::runtime_error("stopped");
@@ -91,111 +329,48 @@ void StagedFiles::add(const fs::path& path, const Source& source) {
     // Lets the disk work while the next file is written, so that the syncs at the end find little left to do.
     ::sync_file_range(file.number(), 0, 0, SYNC_FILE_RANGE_WRITE);
     check(file.close(), path);
-    _files.push_back(path);
+    _files.push_back(name);
 }
 
 void StagedFiles::commit() {
     for (std::size_t index = 0; index < _files.size(); ++index) {
-        sync(newCopy(index));
+        sync(stagedCopy(_staging, index));
     }
-    std::size_t moved = 0;
-    try {
-        writeJournal();
-        for (; moved < _files.size(); ++moved) {
-            moveIn(moved);
-        }
-        for (const fs::path& folder : _folders) {
-            sync(folder);
-        }
-    } catch (const std::runtime_error&) {
-        rollBack(moved);
-        throw;
+    Journal journal = plan(_destination, _files);
+    _unsettled = true;
+    writeJournal(_staging, journal);
+    const std::optional<std::string> failure = carryOut(_destination, journal);
+    _unsettled = false;
+    if (failure) {
+        throw std::runtime_error(*failure);
     }
 }
 
-void StagedFiles::finishInterrupted(const fs::path& destination, const fs::path& within) {
+bool StagedFiles::isUnsettled(const fs::path& destination) {
+    return standsThere(destination / FOLDER / JOURNAL);
+}
+
+StagedFiles::Interrupted StagedFiles::finishInterrupted(const fs::path& destination, const ReservedNames& reserved) {
     const fs::path staging = destination / FOLDER;
-    if (!staysInside(staging, within)) {
-        return;
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(staging, error).type();
+    if (type == fs::file_type::not_found) {
+        return Interrupted::none;
     }
-    const std::vector<fs::path> files = journalOf(staging, destination, within);
-    std::set<fs::path> folders;
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        const fs::path staged = stagedCopy(staging, index);
-        std::error_code missing;
-        // One that is gone was moved in before the kill.
-        if (files[index].empty() || fs::symlink_status(staged, missing).type() != fs::file_type::regular) {
-            continue;
+    if (type != fs::file_type::directory) {
+        check(removeAll(staging), staging);
+        return Interrupted::none;
+    }
+    try {
+        std::optional<Journal> journal = readJournal(staging, reserved);
+        if (!journal) {
+            clear(staging);
+            return Interrupted::none;
         }
-        addFolders(folders, destination, files[index]);
-        fs::create_directories((destination / files[index]).parent_path());
-        fs::rename(staged, destination / files[index]);
-    }
-    for (const fs::path& folder : folders) {
-        sync(folder);
-    }
-    check(removeAll(staging, within), staging);
-}
-
-fs::path StagedFiles::newCopy(std::size_t index) const {
-    return stagedCopy(_staging, index);
-}
-
-fs::path StagedFiles::oldCopy(std::size_t index) const {
-    return _staging / (std::to_string(index) + ".old");
-}
-
-void StagedFiles::makeFolders(const fs::path& relative) {
-    fs::path folder = _destination;
-    _folders.insert(folder);
-    for (const fs::path& name : relative) {
-        folder /= name;
-        if (_folders.insert(folder).second && fs::create_directory(folder)) {
-            _foldersMade.push_back(folder);
-        }
-    }
-}
-
-void StagedFiles::writeJournal() const {
-    std::string text;
-    for (const fs::path& file : _files) {
-        text += file.native() + '\0';
-    }
-    check(replaceFile(_staging / JOURNAL, text), _staging / JOURNAL);
-}
-
-void StagedFiles::moveIn(std::size_t index) {
-    const fs::path target = _destination / _files[index];
-    makeFolders(_files[index].parent_path());
-    std::error_code missing;
-    // A link is kept as the link, never as what it points to.
-    const fs::file_type old = fs::symlink_status(target, missing).type();
-    if (old == fs::file_type::regular || old == fs::file_type::symlink) {
-        std::error_code noHardLinks;
-        fs::create_hard_link(target, oldCopy(index), noHardLinks);
-        if (noHardLinks && old == fs::file_type::regular) {
-            fs::copy_file(target, oldCopy(index));
-        } else {
-            check(noHardLinks, target);
-        }
-    }
-    fs::rename(newCopy(index), target);
-}
-
-void StagedFiles::rollBack(std::size_t moved) noexcept {
-    std::error_code ignored;
-    // Gone first, so that nothing moved back is moved in again at the next start.
-    fs::remove(_staging / JOURNAL, ignored);
-    while (moved-- > 0) {
-        const fs::path target = _destination / _files[moved];
-        if (fs::exists(fs::symlink_status(oldCopy(moved), ignored))) {
-            fs::rename(oldCopy(moved), target, ignored);
-        } else {
-            fs::remove(target, ignored);
-        }
-    }
-    for (auto folder = _foldersMade.rbegin(); folder != _foldersMade.rend(); ++folder) {
-        fs::remove(*folder, ignored);
+        return carryOut(destination, *journal) ? Interrupted::rolledBack : Interrupted::finished;
+    } catch (const std::runtime_error&) {
+        clear(staging);
+        throw;
     }
 }
 

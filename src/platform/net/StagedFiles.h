@@ -2,17 +2,18 @@
 
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <span>
 #include <stop_token>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
 /// New files for a folder, written out of sight and then moved in together. Until commit() the folder is untouched,
-/// and at every moment each of its files is the old one or the new one. A commit that a kill cuts short is finished
-/// by `finishInterrupted`, so that the folder holds either set whole. Failures throw std::runtime_error.
+/// and at every moment each of its files is the old one or the new one. A journal names the set while it is moved in,
+/// and while it is moved back out after a failure, so that `finishInterrupted` can finish either after a kill and the
+/// folder holds one set whole. Failures throw std::runtime_error.
 class StagedFiles {
 public:
     /// The staging folder, which lies in the destination so that a move is a rename.
@@ -21,39 +22,49 @@ public:
     /// Puts the next piece of a file into the buffer and returns its size: 0 at the file's end.
     using Source = std::function<std::size_t(std::span<char>)>;
 
-    /// One set at a time for a destination. What a killed run left there is finished or cleared away. Nothing is
-    /// written where a link would lead it out of `within`.
-    StagedFiles(std::filesystem::path destination, std::filesystem::path within, std::stop_token stop);
+    /// Files and folders, directly in the destination, that no file of a set may be or lie in. Case is ignored, as it
+    /// is by some devices' file systems. The staging folder is always one.
+    using ReservedNames = std::vector<std::string>;
+
+    /// What `finishInterrupted` found.
+    enum class Interrupted { none, finished, rolledBack };
+
+    /// One set at a time for a destination. What a killed run left there is finished or cleared away.
+    StagedFiles(std::filesystem::path destination, ReservedNames reserved, std::stop_token stop);
     ~StagedFiles();
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
-    /// `path` is relative to the destination; the caller has made sure that it stays inside. Fails once asked to stop.
+    /// `name`, which comes from outside, as a path that a set may write relative to its destination. Throws when it is
+    /// absolute, climbs out, names no file or lies in a reserved name. Links on the disk are the user's, and followed.
+    static std::filesystem::path checkedName(std::string name, const ReservedNames& reserved);
+
+    /// `path` is relative to the destination, and judged by `checkedName`. Fails once asked to stop.
     void add(const std::filesystem::path& path, const Source& source);
 
-    /// Moves every file in, durably. If one cannot be moved, those before it are moved back.
+    /// Moves every file in, durably. If one cannot be moved, those moved are moved back, and it throws. If that too
+    /// fails, the journal stays for the next start.
     void commit();
 
-    /// Moves in the rest of a set whose commit a killed run began, and removes every staged file. Fails, leaving the
-    /// staged files to be tried again, when one cannot be moved.
-    static void finishInterrupted(const std::filesystem::path& destination, const std::filesystem::path& within);
+    /// Finishes a commit that a killed run began: moves in the rest, or moves the set back out when one cannot be
+    /// moved in, or finishes moving it back out; then removes every staged file. A staging folder that is a link or a
+    /// file is removed itself, unread. When the journal is damaged or names what the set may not write, or the set can
+    /// go neither way, the staged files are removed all the same and it throws: the folder may hold a mix of the sets.
+    static Interrupted finishInterrupted(const std::filesystem::path& destination, const ReservedNames& reserved);
+
+    /// Whether a journal stands in `destination`: a commit under way, or one that a kill or a failed roll-back left for
+    /// `finishInterrupted`. Meanwhile the folder may hold a mix of two sets.
+    static bool isUnsettled(const std::filesystem::path& destination);
 
 private:
-    std::filesystem::path newCopy(std::size_t index) const;
-    std::filesystem::path oldCopy(std::size_t index) const;
-    void makeFolders(const std::filesystem::path& relative);
-    void writeJournal() const;
-    void moveIn(std::size_t index);
-    void rollBack(std::size_t moved) noexcept;
-
     std::filesystem::path _destination;
-    std::filesystem::path _within;
+    ReservedNames _reserved;
     std::filesystem::path _staging;
     std::stop_token _stop;
     std::vector<char> _buffer = std::vector<char>(256 * 1024);
     std::vector<std::filesystem::path> _files;
-    std::set<std::filesystem::path> _folders;
-    std::vector<std::filesystem::path> _foldersMade;
+    /// A journal stands that the next start must carry out.
+    bool _unsettled = false;
 };
 
 }  // namespace platform

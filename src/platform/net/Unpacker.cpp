@@ -29,10 +29,9 @@ Unpacker::~Unpacker() {
 }
 
 Handle Unpacker::unzip(Lifetime owner, std::vector<fs::path> archives, fs::path destination,
-                       std::vector<std::string> reservedNames, Completion done) {
+                       StagedFiles::ReservedNames reservedNames, Completion done) {
     const PackLimits limits{.reservedNames = std::move(reservedNames),
-                            .freeBytes = device().freeSpace(documentsFolder()),
-                            .within = documentsFolder()};
+                            .freeBytes = device().freeSpace(documentsFolder())};
     auto job = [archives = std::move(archives), destination = std::move(destination),
                 limits](const std::stop_token& stop) { unpack(archives, destination, limits, stop); };
     return run(std::move(owner), std::move(job), std::move(done));
@@ -41,8 +40,8 @@ Handle Unpacker::unzip(Lifetime owner, std::vector<fs::path> archives, fs::path 
 Handle Unpacker::copy(Lifetime owner, fs::path source, std::vector<fs::path> files, fs::path destination,
                       Counter copied, Completion done) {
     auto job = [source = std::move(source), files = std::move(files), destination = std::move(destination),
-                within = documentsFolder(), copied = std::move(copied)](const std::stop_token& stop) {
-        StagedFiles staged(destination, within, stop);
+                copied = std::move(copied)](const std::stop_token& stop) {
+        StagedFiles staged(destination, {}, stop);
         for (const fs::path& file : files) {
             stageCopy(staged, source, file);
             ++*copied;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/net/StagedFiles.h"
 #include "platform/runtime/Run.h"
 #include "platform/runtime/Worker.h"
 
@@ -19,7 +20,7 @@ public:
 
     /// See `unpack` for what is refused.
     Handle unzip(Lifetime owner, std::vector<std::filesystem::path> archives, std::filesystem::path destination,
-                 std::vector<std::string> reservedNames, Completion done);
+                 StagedFiles::ReservedNames reservedNames, Completion done);
 
     /// Copies `files`, which are relative to `source`, and leaves the copies out of backups. Counts them in `copied`.
     Handle copy(Lifetime owner, std::filesystem::path source, std::vector<std::filesystem::path> files,

@@ -29,6 +29,19 @@ std::error_code Descriptor::write(std::string_view bytes) const {
     return outcome(bytes.empty());
 }
 
+std::error_code Descriptor::writeAt(std::uint64_t offset, std::string_view bytes) const {
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(_number, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            offset += static_cast<std::uint64_t>(written);
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    return outcome(bytes.empty());
+}
+
 std::error_code Descriptor::sync() const {
     return outcome(::fsync(_number) == 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -20,6 +21,9 @@ public:
 
     /// Goes on after a short write, so a success means that every byte was taken.
     [[nodiscard]] std::error_code write(std::string_view bytes) const;
+
+    /// Writes over the bytes from `offset` on, wherever the next `write` would go.
+    [[nodiscard]] std::error_code writeAt(std::uint64_t offset, std::string_view bytes) const;
 
     /// Returns once the contents are safe from a power failure.
     [[nodiscard]] std::error_code sync() const;

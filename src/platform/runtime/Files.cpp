@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "platform/runtime/Descriptor.h"
 #include "platform/runtime/Trace.h"
@@ -15,15 +16,6 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::error_code writeDurably(const fs::path& file, std::string_view contents) {
-    Descriptor descriptor(file, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    std::error_code error = descriptor.write(contents);
-    if (!error) {
-        error = descriptor.sync();
-    }
-    return error ? error : descriptor.close();
-}
 
 std::error_code syncFolder(const fs::path& folder) {
     return Descriptor(folder, O_RDONLY | O_DIRECTORY).sync();
@@ -52,22 +44,16 @@ fs::path named(const fs::path& path) {
     return path.has_filename() ? path : path.parent_path();
 }
 
-bool isWithin(const fs::path& path, const fs::path& folder) {
-    return std::ranges::mismatch(folder, path).in1 == folder.end();
+/// The number N of "STEM.unreadable-N.EXT", or none when `name` is not one of those.
+std::optional<std::uint64_t> asideNumber(std::string_view name, std::string_view stem, std::string_view extension) {
+    if (name.size() <= stem.size() + extension.size() || !name.starts_with(stem) || !name.ends_with(extension)) {
+        return std::nullopt;
+    }
+    const char* last = name.data() + name.size() - extension.size();
+    std::uint64_t number = 0;
+    const auto [end, failure] = std::from_chars(name.data() + stem.size(), last, number);
+    return failure == std::errc() && end == last ? std::optional(number) : std::nullopt;
 }
-
-/// A file, a link or a folder with all that it holds, and never what a link points to. A missing one is no error.
-std::error_code removeWhole(const fs::path& path) {
-    std::error_code error;
-    fs::remove_all(named(path), error);
-    return error;
-}
-
-class LeadsOut : public std::error_category {
-public:
-    const char* name() const noexcept override { return "files"; }
-    std::string message(int /*code*/) const override { return "a link leads out of the folder"; }
-};
 
 }  // namespace
 
@@ -100,25 +86,63 @@ std::optional<std::string> readFile(const fs::path& file) {
     return contents;
 }
 
+FileWriter::FileWriter(const fs::path& file) : _file(followed(file)) {
+    _folder = fs::absolute(_file, _error).parent_path();
+    if (!_error) {
+        _error = createDurably(_folder);
+    }
+    if (!_error) {
+        _temporary = temporaryOf(_folder, _file);
+        _descriptor = std::make_unique<Descriptor>(_temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+        _error = _descriptor->write({});
+    }
+}
+
+FileWriter::~FileWriter() {
+    if (_descriptor) {
+        _descriptor.reset();
+        ::unlink(_temporary.c_str());
+    }
+}
+
+std::error_code FileWriter::write(std::string_view bytes) {
+    if (!_error) {
+        _error = _descriptor->write(bytes);
+    }
+    return _error;
+}
+
+std::error_code FileWriter::writeAt(std::uint64_t offset, std::string_view bytes) {
+    if (!_error) {
+        _error = _descriptor->writeAt(offset, bytes);
+    }
+    return _error;
+}
+
+std::error_code FileWriter::commit() {
+    if (!_error) {
+        _error = _descriptor->sync();
+    }
+    if (!_error) {
+        _error = _descriptor->close();
+    }
+    if (!_error) {
+        fs::rename(_temporary, _file, _error);
+    }
+    if (_error) {
+        return _error;
+    }
+    _descriptor.reset();
+    const std::error_code synced = syncFolder(_folder);
+    // The temporary file is gone; nothing more can be written.
+    _error = std::make_error_code(std::errc::bad_file_descriptor);
+    return synced;
+}
+
 std::error_code replaceFile(const fs::path& file, std::string_view contents) {
-    std::error_code error;
-    const fs::path folder = fs::absolute(file, error).parent_path();
-    if (!error) {
-        error = createDurably(folder);
-    }
-    if (error) {
-        return error;
-    }
-    const fs::path temporary = temporaryOf(folder, file);
-    error = writeDurably(temporary, contents);
-    if (!error) {
-        fs::rename(temporary, file, error);
-    }
-    if (error) {
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return syncFolder(folder);
+    FileWriter writer(file);
+    const std::error_code error = writer.write(contents);
+    return error ? error : writer.commit();
 }
 
 bool isUnfinishedWrite(const fs::path& path) {
@@ -126,25 +150,20 @@ bool isUnfinishedWrite(const fs::path& path) {
     return name.size() > 5 && temporaryOf(path.parent_path(), name.substr(1, name.size() - 5)) == path;
 }
 
-bool staysInside(const fs::path& path, const fs::path& folder) {
-    const fs::path name = named(path);
-    // Climbing back out of a link is not what a plain reading of the path says, so it is never trusted.
-    if (std::ranges::find(name, "..") != name.end() || name.filename() == ".") {
-        return false;
-    }
+fs::path followed(const fs::path& path) {
     std::error_code error;
-    const fs::path inside = fs::weakly_canonical(fs::absolute(folder, error), error);
-    const fs::path above = fs::weakly_canonical(fs::absolute(name, error).parent_path(), error);
-    return !error && isWithin(above / name.filename(), inside) && above / name.filename() != inside;
+    if (fs::symlink_status(named(path), error).type() != fs::file_type::symlink) {
+        return path;
+    }
+    // One that leads nowhere is replaced itself.
+    fs::path target = fs::canonical(named(path), error);
+    return error ? path : target;
 }
 
-std::error_code leadsOut() {
-    static const LeadsOut category;
-    return {1, category};
-}
-
-std::error_code removeAll(const fs::path& path, const fs::path& folder) {
-    return staysInside(path, folder) ? removeWhole(path) : leadsOut();
+std::error_code removeAll(const fs::path& path) {
+    std::error_code error;
+    fs::remove_all(named(path), error);
+    return error;
 }
 
 std::vector<fs::path> listFolder(const fs::path& folder) {
@@ -179,18 +198,15 @@ std::optional<std::string> Files::read(const fs::path& file) const {
 
 std::error_code Files::write(const fs::path& file, std::string_view contents) {
     flush();
-    return refuses(file) ? leadsOut() : replaceFile(file, contents);
+    return replaceFile(file, contents);
 }
 
 void Files::writeAsync(const fs::path& file, std::string contents, Completion done) {
     const fs::path key = file.lexically_normal();
     const auto shared = std::make_shared<const std::string>(std::move(contents));
-    const bool refused = refuses(key);
-    if (!refused) {
-        _unwritten[key] = shared;
-    }
+    _unwritten[key] = shared;
     _writer.run(
-        *this, [key, shared, refused] { return refused ? leadsOut() : replaceFile(key, *shared); },
+        *this, [key, shared] { return replaceFile(key, *shared); },
         [this, key, shared, done = std::move(done)](std::error_code error) {
             std::erase_if(_unwritten, [&](const auto& entry) { return entry.second == shared; });
             if (error) {
@@ -204,41 +220,41 @@ void Files::writeAsync(const fs::path& file, std::string contents, Completion do
 
 std::error_code Files::remove(const fs::path& path) {
     flush();
-    return refuses(path) ? leadsOut() : removeWhole(path);
+    return removeAll(path);
 }
 
 std::optional<fs::path> Files::moveAside(const fs::path& file) {
     flush();
-    if (refuses(file)) {
-        return std::nullopt;
-    }
-    constexpr int MAX_KEPT = 1000;
-    for (int number = 1; number <= MAX_KEPT; ++number) {
-        const fs::path aside =
-            fs::path(file).replace_extension(fmt::format("unreadable-{}{}", number, file.extension().string()));
-        std::error_code error;
-        if (fs::symlink_status(aside, error).type() == fs::file_type::not_found) {
-            fs::rename(file, aside, error);
-            return error ? std::nullopt : std::optional(aside);
+    const fs::path name = named(file);
+    const std::string stem = name.stem().string() + ".unreadable-";
+    const std::string extension = name.extension().string();
+    std::map<std::uint64_t, fs::path> kept;  // oldest first
+    for (const fs::path& entry : listFolder(name.parent_path())) {
+        if (const auto number = asideNumber(entry.filename().string(), stem, extension)) {
+            kept.emplace(*number, entry);
         }
     }
-    return std::nullopt;
+    const std::uint64_t number = kept.empty() ? 1 : kept.rbegin()->first + 1;
+    const fs::path aside = name.parent_path() / fmt::format("{}{}{}", stem, number, extension);
+    if (number == 0) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    fs::rename(name, aside, error);
+    if (error) {
+        return std::nullopt;
+    }
+    kept.emplace(number, aside);
+    while (kept.size() > KEPT_ASIDE) {
+        std::ignore = removeAll(kept.begin()->second);
+        kept.erase(kept.begin());
+    }
+    return aside;
 }
 
 void Files::flush() {
     _writer.finish();
     _unwritten.clear();
-}
-
-bool Files::refuses(const fs::path& path) {
-    const fs::path& documents = documentsFolder();
-    std::error_code error;
-    const auto plainly = [&](const fs::path& given) { return fs::absolute(given, error).lexically_normal(); };
-    if (!isWithin(plainly(path), named(plainly(documents))) || staysInside(path, documents)) {
-        return false;
-    }
-    trace(this, "LEADS OUT OF THE DOCUMENTS FOLDER:", path);
-    return true;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -12,6 +13,8 @@
 
 namespace platform {
 
+class Descriptor;
+
 // These functions work on the disk as it is, on any thread.
 
 /// Whether a file or folder of that name can be seen. Never throws.
@@ -21,8 +24,33 @@ bool isThere(const std::filesystem::path& path);
 std::optional<std::string> readFile(const std::filesystem::path& file);
 
 /// Makes `file` hold `contents`, creating the folders above it. Whatever happens meanwhile, the file is the old
-/// one or the new one, and after a success it is the new one even if the power fails.
+/// one or the new one, and after a success it is the new one even if the power fails. Where `file` is a link to a
+/// file, the file that it leads to is replaced, and the link stays.
 [[nodiscard]] std::error_code replaceFile(const std::filesystem::path& file, std::string_view contents);
+
+/// Writes a file piece by piece as `replaceFile` writes it whole, creating the folders above it. What is written goes
+/// to a temporary file beside it, which `commit` syncs and renames into place; until then the file is the old one,
+/// and a writer that ends uncommitted removes what it wrote. Each call gives the first error so far.
+class FileWriter {
+public:
+    explicit FileWriter(const std::filesystem::path& file);
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+    ~FileWriter();
+
+    [[nodiscard]] std::error_code write(std::string_view bytes);
+    /// Writes over bytes already written, from `offset` on.
+    [[nodiscard]] std::error_code writeAt(std::uint64_t offset, std::string_view bytes);
+    /// After a success the file is the new one, even if the power fails. Nothing can be written after this.
+    [[nodiscard]] std::error_code commit();
+
+private:
+    std::filesystem::path _file;
+    std::filesystem::path _folder;
+    std::filesystem::path _temporary;
+    std::unique_ptr<Descriptor> _descriptor;
+    std::error_code _error;
+};
 
 /// Whether `path` is the temporary file that `replaceFile` writes beside its file, which only a kill leaves behind.
 bool isUnfinishedWrite(const std::filesystem::path& path);
@@ -30,16 +58,12 @@ bool isUnfinishedWrite(const std::filesystem::path& path);
 /// Whether a regular file of that name can be seen, through any links. Never throws.
 bool isFile(const std::filesystem::path& path);
 
-/// Whether what is done to `path` stays in `folder` when the links on the way there are followed. The last name is
-/// not followed, since what is replaced or removed there is a link itself; a trailing slash changes nothing.
-bool staysInside(const std::filesystem::path& path, const std::filesystem::path& folder);
+/// Where a write to `path` lands: the file that a link there leads to, or `path` itself.
+std::filesystem::path followed(const std::filesystem::path& path);
 
-/// The error of a change refused because its path would pass through a link out of its folder.
-std::error_code leadsOut();
-
-/// Removes a file, a link or a folder with all that it holds, and never what a link points to. Refused unless
-/// `path` stays inside `folder`. A missing one is no error.
-[[nodiscard]] std::error_code removeAll(const std::filesystem::path& path, const std::filesystem::path& folder);
+/// Removes a file, a link or a folder with all that it holds, and never what a link leads to: a link is removed
+/// itself, also with a trailing slash. The links on the way to `path` are followed. A missing one is no error.
+[[nodiscard]] std::error_code removeAll(const std::filesystem::path& path);
 
 /// A folder's entries sorted by name; empty when it cannot be listed.
 std::vector<std::filesystem::path> listFolder(const std::filesystem::path& folder);
@@ -48,8 +72,8 @@ std::vector<std::filesystem::path> listFolder(const std::filesystem::path& folde
 void setExcludedFromBackup(const std::filesystem::path& path, bool excluded);
 
 /// The loop's way to the files that it writes: writes land in the order made, a read sees the writes before it,
-/// and the run does not end before the last has landed. Nothing that it writes or removes in the documents folder
-/// lies outside it.
+/// and the run does not end before the last has landed. Reads and writes follow links, the user's arrangement of
+/// their folders; a removal never reaches through one.
 class Files : public Object, public Singleton<Files> {
 public:
     using Completion = std::function<void(std::error_code)>;
@@ -64,21 +88,18 @@ public:
     /// `replaceFile` in the background. A failure is traced; `guard` a completion with its owner.
     void writeAsync(const std::filesystem::path& file, std::string contents, Completion done = {});
 
-    /// Removes a file, a link or a folder with all that it holds, never what a link points to, after the writes made
-    /// so far. Refused as `refuses` says. A missing one is no error.
+    /// `removeAll`, after the writes made so far.
     [[nodiscard]] std::error_code remove(const std::filesystem::path& path);
 
-    /// Moves what stands at `file`, which cannot be read as what it must be, to the first free name
-    /// "NAME.unreadable-N.EXT" beside it, after the writes made so far, so that nothing is written over it. Refused as
-    /// `refuses` says. The new name, or none when it was not moved.
+    /// Moves what stands at `file`, which cannot be read as what it must be, to "NAME.unreadable-N.EXT" beside it,
+    /// after the writes made so far, so that nothing is written over it. N is one more than the newest so far, and
+    /// only the newest `KEPT_ASIDE` are kept. A link is moved itself. The new name, or none when it was not moved.
     std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file);
+
+    static constexpr std::size_t KEPT_ASIDE = 5;
 
     /// Blocks until the writes made so far have landed.
     void flush();
-
-    /// True, with a trace line, when `path` lies in the documents folder by name and a link leads it out. Nothing is
-    /// to be written or removed there.
-    bool refuses(const std::filesystem::path& path);
 
 private:
     std::map<std::filesystem::path, std::shared_ptr<const std::string>> _unwritten;

@@ -1,11 +1,13 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <random>
 #include <set>
 
 #include "assets/AssetUpdater.h"
 #include "journeys/durability/FileOperations.h"
 #include "journeys/game/GameJourney.h"
+#include "platform/runtime/Text.h"
 #include "support/FolderContents.h"
 #include "support/WebServer.h"
 #include "support/ZipBuilder.h"
@@ -19,6 +21,7 @@ constexpr int EPISODE = GameJourney::TABLE_EPISODE;
 const std::string PROGRESS = "QuagmarshAssets/data/episode_data_56.json";
 const std::string SCORES = "QuagmarshAssets/data/globalscores.json";
 const std::string PROPERTIES = "stores/properties.json";
+const std::string JOURNAL = "QuagmarshAssets/.staged/journal";
 
 /// One episode that is played again here, and another that is not.
 constexpr std::string_view FINISHED =
@@ -82,15 +85,11 @@ protected:
 
     DurabilityTest() { putFile(_game.scoreFile(), FINISHED); }
 
+    /// What a kill before each file operation would leave, by the operation.
+    using Kills = std::vector<std::pair<std::string, FolderContents>>;
+
     void disturbEveryOperation(const Action& action) {
-        action.prepare();
-        _before = settledDisk();
-        std::vector<std::pair<std::string, FolderContents>> kills;
-        perform(action, [&](const std::string& operation) {
-            kills.emplace_back(operation, diskOf(_game.documents()));
-            return true;
-        });
-        _after = settledDisk();
+        const Kills kills = recordKills(action);
         ASSERT_TRUE(_before != _after);
         ASSERT_THAT(kills, testing::Contains(testing::Key(testing::StartsWith("rename"))));
 
@@ -105,8 +104,63 @@ protected:
         }
     }
 
+    /// One undisturbed pass, which records the disk before each file operation.
+    Kills recordKills(const Action& action) {
+        action.prepare();
+        _before = settledDisk();
+        Kills kills;
+        perform(action, [&](const std::string& operation) {
+            kills.emplace_back(operation, diskOf(_game.documents()));
+            return true;
+        });
+        _after = settledDisk();
+        return kills;
+    }
+
     bool isNew(const FolderContents& disk, const std::string& name) const {
         return fileOf(disk, name) == fileOf(_after, name);
+    }
+
+    /// Launches the app again over `disk`, each of its file operations put to `judge`, up to the home menu, and gives
+    /// the disk that it leaves.
+    FolderContents relaunch(const FolderContents& disk, const FileOperations::Judge& judge = {}) {
+        _game.kill();
+        restore(_game.documents(), disk);
+        {
+            const FileOperations watched(_game.documents(), judge);
+            _game.run("until 60 SHOW NEW SCREEN: home");
+        }
+        return settledDisk();
+    }
+
+    /// Publishes an update, which the app finds at a launch and offers.
+    void publishUpdate(const std::vector<ZipEntry>& episodes, const std::vector<ZipEntry>& global) {
+        _server.publish("episodes.zip", zipOf(episodes));
+        _server.publish("global.zip", zipOf(global));
+        _server.publish("config.xml", fmt::format(R"(<xml><download>
+            <episode><url>{}</url><timestamp>2026-11-30 09:00:00</timestamp></episode><global><url>{}</url></global>
+        </download></xml>)",
+                                                  _server.url("/episodes.zip"), _server.url("/global.zip")));
+        _game.exit();
+        _game.setup().settings["configUrl"] = _server.url("/config.xml");
+        _game.run("until 5 SHOW NEW SCREEN: home \n wait 3");
+        _game.setup().settings.clear();
+    }
+
+    /// The update, from the home menu with its notices pulled away.
+    Action update(
+        std::function<void(const FolderContents&, bool killed)> check = [](const FolderContents&, bool) {},
+        std::function<void(const FolderContents&)> checkRelaunched = [](const FolderContents&) {}) {
+        const auto dismissNotices = [this] {
+            while (_game.shows("alert_close_cord")) {
+                _game.run("drag alert_close_cord 0 120 \n wait 4");
+            }
+        };
+        const auto perform = [this] {
+            qm::AssetUpdater::inst().update(true);
+            _game.run("wait 5");
+        };
+        return {dismissNotices, perform, std::move(check), std::move(checkRelaunched)};
     }
 
     WebServer _server;
@@ -161,24 +215,37 @@ private:
         _outcomes.emplace(disk, cause);
     }
 
+protected:
     void expectLaunch(const FolderContents& disk, const std::string& cause, const Action& action) {
         SCOPED_TRACE("the launch after: " + cause);
-        _game.kill();
-        restore(_game.documents(), disk);
-        _game.run("until 5 SHOW NEW SCREEN: home");
+        const FolderContents relaunched = relaunch(disk);
         EXPECT_EQ(_game.count("SAVE INSTALL VERSION"), 0) << "the content was installed again";
-        EXPECT_EQ(_game.summary(56)["wonPrize"], true);
-        EXPECT_EQ(_game.summary(76)["totalYearSpheres"], 3);
-        const FolderContents relaunched = settledDisk();
+        expectScoresKept();
         for (const auto& entry : relaunched) {
             EXPECT_FALSE(isLeftOver(entry.first)) << entry.first << " is left over";
         }
         action.checkRelaunched(relaunched);
     }
 
+    void expectScoresKept() {
+        EXPECT_EQ(_game.summary(56)["wonPrize"], true);
+        EXPECT_EQ(_game.summary(76)["totalYearSpheres"], 3);
+    }
+
+private:
     /// Each different disk that was left, and the first thing that left it.
     std::map<FolderContents, std::string> _outcomes;
 };
+
+/// The episodes and the global content, which is all that an update changes.
+FolderContents contentOf(const FolderContents& disk) {
+    FolderContents trees;
+    std::ranges::copy_if(disk, std::inserter(trees, trees.end()), [](const auto& entry) {
+        return entry.first.starts_with("QuagmarshAssets/episodes/") ||
+               entry.first.starts_with("QuagmarshAssets/global/");
+    });
+    return trees;
+}
 
 TEST_F(DurabilityTest, AnAnswer) {
     _game.join(EPISODE);
@@ -213,42 +280,28 @@ TEST_F(DurabilityTest, ACompletion) {
     disturbEveryOperation({playAndSkipToTheResults, finish, check});
 }
 
+TEST_F(DurabilityTest, DamagedProgressThatCannotBeSetAsideIsNotWrittenOver) {
+    putFile(_game.progressFile(EPISODE), "[damaged");
+    const FileOperations noRoomAside(_game.documents(), [](const std::string& operation) {
+        return !operation.starts_with("rename " + PROGRESS.substr(0, PROGRESS.size() - 5) + ".unreadable-");
+    });
+    _game.join(EPISODE);
+    _game.answer(1, "c");
+    _game.reach("playeranswer", 1);
+    platform::Files::inst().flush();
+    EXPECT_EQ(platform::readFile(_game.progressFile(EPISODE)), "[damaged");
+    EXPECT_GT(_game.count("UNABLE TO SAVE EPISODE"), 0);
+}
+
 TEST_F(DurabilityTest, AnUpdate) {
     const std::string content[] = {"episodes/ep56/events.xml", "episodes/ep57/events.xml", "global/notes.txt"};
-    _server.publish("episodes.zip", zipOf({{content[0], "<events/>"}, {content[1], "<events/>"}}));
-    _server.publish("global.zip", zipOf({{content[2], "new"}}));
-    _server.publish("config.xml", fmt::format(R"(<xml><download>
-            <episode><url>{}</url><timestamp>2026-11-30 09:00:00</timestamp></episode><global><url>{}</url></global>
-        </download></xml>)",
-                                              _server.url("/episodes.zip"), _server.url("/global.zip")));
-    _game.exit();
-    _game.setup().settings["configUrl"] = _server.url("/config.xml");
-    _game.run("until 5 SHOW NEW SCREEN: home \n wait 3");
-    _game.setup().settings.clear();
-
-    const auto dismissNotices = [this] {
-        while (_game.shows("alert_close_cord")) {
-            _game.run("drag alert_close_cord 0 120 \n wait 4");
-        }
-    };
-    const auto update = [this] {
-        qm::AssetUpdater::inst().update(true);
-        _game.run("wait 5");
-    };
+    publishUpdate({{content[0], "<events/>"}, {content[1], "<events/>"}}, {{content[2], "new"}});
     const auto check = [&](const FolderContents& disk, bool killed) {
         const auto installed = std::ranges::count_if(
             content, [&](const std::string& file) { return isNew(disk, "QuagmarshAssets/" + file); });
         const bool whole = installed == std::ssize(content);
         EXPECT_TRUE(whole || !isNew(disk, PROPERTIES)) << "the update will not be offered again";
         EXPECT_TRUE(whole || killed || installed == 0) << "a failed update has changed the content";
-    };
-    const auto contentOf = [](const FolderContents& disk) {
-        FolderContents trees;
-        std::ranges::copy_if(disk, std::inserter(trees, trees.end()), [](const auto& entry) {
-            return entry.first.starts_with("QuagmarshAssets/episodes/") ||
-                   entry.first.starts_with("QuagmarshAssets/global/");
-        });
-        return trees;
     };
     const auto checkRelaunched = [&](const FolderContents& disk) {
         EXPECT_TRUE(contentOf(disk) == contentOf(_before) || contentOf(disk) == contentOf(_after))
@@ -257,7 +310,90 @@ TEST_F(DurabilityTest, AnUpdate) {
             EXPECT_FALSE(entry.first.ends_with(".tmp")) << entry.first << " is left over";
         }
     };
-    disturbEveryOperation({dismissNotices, update, check, checkRelaunched});
+    disturbEveryOperation(update(check, checkRelaunched));
+}
+
+TEST_F(DurabilityTest, AnUpdateThatFailsIsRolledBackWholeAcrossAKill) {
+    // A folder stands where the last file of each pack goes, so that the other files are in when it fails.
+    publishUpdate({{"episodes/ep56/events.xml", "<events/>"},
+                   {"episodes/ep57/events.xml", "<events/>"},
+                   {"episodes/ep58/events.xml", "<events/>"}},
+                  {{"global/notes.txt", "new"}, {"global/blocked.txt", "new"}});
+    putFile(_game.documents() / "QuagmarshAssets/episodes/ep58/events.xml/in-the-way", "");
+    putFile(_game.documents() / "QuagmarshAssets/global/blocked.txt/in-the-way", "");
+    std::map<FolderContents, std::string> disks;
+    for (auto& [operation, disk] : recordKills(update())) {
+        disks.emplace(std::move(disk), operation);
+    }
+    ASSERT_TRUE(contentOf(_after) == contentOf(_before));
+    for (const auto& [disk, operation] : disks) {
+        SCOPED_TRACE("the launch after a kill before " + operation);
+        const FolderContents relaunched = relaunch(disk);
+        EXPECT_TRUE(contentOf(relaunched) == contentOf(_before)) << "old and new content are mixed";
+        EXPECT_FALSE(relaunched.contains(JOURNAL));
+        EXPECT_EQ(_game.count("SAVE INSTALL VERSION"), 0) << "the content was installed again";
+    }
+}
+
+TEST_F(DurabilityTest, AnInterruptedUpdateThatCannotGoOnIsRolledBackOrInstalledAnew) {
+    const std::string content[] = {"episodes/ep56/events.xml", "episodes/ep57/events.xml", "global/notes.txt"};
+    publishUpdate({{content[0], "<events/>"}, {content[1], "<events/>"}}, {{content[2], "new"}});
+    const Kills kills = recordKills(update());
+    // A kill that left some files new, and one that had nothing before it still to move in.
+    const auto isNewIn = [&](const FolderContents& disk) {
+        return [&](const std::string& file) { return isNew(disk, "QuagmarshAssets/" + file); };
+    };
+    const auto mixed = std::ranges::find_if(kills, [&](const auto& kill) {
+        return kill.second.contains(JOURNAL) && std::ranges::any_of(content, isNewIn(kill.second)) &&
+               !std::ranges::all_of(content + 1, std::end(content), isNewIn(kill.second));
+    });
+    ASSERT_NE(mixed, kills.end());
+    const std::string stuck =
+        "QuagmarshAssets/" + *std::ranges::find_if_not(content + 1, std::end(content), isNewIn(mixed->second));
+    const auto naming = [](const std::string& name) {
+        return [name](FolderContents& disk) {
+            disk[JOURNAL] = platform::replaceAll(disk[JOURNAL], "episodes/ep57/events.xml", name);
+        };
+    };
+    std::string randomBytes(300, '\0');
+    std::ranges::generate(randomBytes, std::mt19937(7));
+
+    // The first two moves of content fail: one in, and then one back out.
+    const auto neitherWay = [refused = std::make_shared<int>(0)](const std::string& operation) {
+        const bool isContent = operation.starts_with("rename QuagmarshAssets/episodes/") ||
+                               operation.starts_with("rename QuagmarshAssets/global/");
+        return !isContent || ++*refused > 2;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void(FolderContents&)> damage;
+        FileOperations::Judge judge;
+        bool givenUp = true;
+    };
+    const Case cases[] = {
+        {"a file that cannot be moved in", [](FolderContents&) {},
+         [&](const std::string& operation) { return operation != "rename " + stuck; }, false},
+        {"a set that can go neither way", [](FolderContents&) {}, neitherWay},
+        {"a cut-short journal", [](FolderContents& disk) { disk[JOURNAL].resize(disk[JOURNAL].size() - 6); }},
+        {"a journal of random bytes", [&](FolderContents& disk) { disk[JOURNAL] = randomBytes; }},
+        {"a journal that names the scores", naming("data/globalscores.json")},
+        {"a journal that names the configuration", naming("config.xml")},
+    };
+    for (const auto& [what, damage, judge, givenUp] : cases) {
+        SCOPED_TRACE(what);
+        FolderContents disk = mixed->second;
+        damage(disk);
+        const FolderContents relaunched = relaunch(disk, judge);
+        EXPECT_TRUE(contentOf(relaunched) == contentOf(_before)) << "old and new content are mixed";
+        EXPECT_EQ(_game.count(givenUp ? "GAVE UP AN INTERRUPTED UPDATE" : "ROLLED BACK AN INTERRUPTED UPDATE"), 1);
+        EXPECT_EQ(_game.count("SAVE INSTALL VERSION") > 0, givenUp) << "installed anew, or not";
+        EXPECT_NE(fileOf(relaunched, "QuagmarshAssets/config.xml"), "<events/>");
+        for (const auto& entry : relaunched) {
+            EXPECT_FALSE(isLeftOver(entry.first)) << entry.first << " is left over";
+        }
+        expectScoresKept();
+    }
 }
 
 }  // namespace

@@ -141,16 +141,17 @@ TEST_F(DesktopNotificationsTest, TheDeliveryProgramWaitsForADaemonAndShowsOnlyWh
     EXPECT_EQ(queue.pending().size(), 1);
 }
 
-TEST_F(DesktopNotificationsTest, AQueueFolderLinkedOutOfTheDocumentsFolderIsLeftAlone) {
+TEST_F(DesktopNotificationsTest, AQueueFolderLinkedElsewhereIsFollowed) {
     const test::TempFolder outside;
-    test::putFile(outside / "pending.json", "mine");
+    test::putFile(outside / "kept", "mine");
     fs::create_directory_symlink(outside.path(), run.documents() / "reminders");
     auto service = open();
-    service->schedule({.id = 76, .title = "Tonight", .delay = 1h});
+    service->schedule({.id = 1, .title = "Cancelled", .delay = 1h});
     service->cancelAll();
+    service->schedule({.id = 76, .title = "Tonight", .delay = 1h});
     service.reset();
-    EXPECT_EQ(test::contentsOf(outside.path()), (test::FolderContents{{"pending.json", "mine"}}));
-    EXPECT_EQ(run.count("a link leads out of the folder"), 2);
+    EXPECT_EQ(NotificationQueue(outside.path()).pending().size(), 1);
+    EXPECT_EQ(readFile(outside / "kept"), "mine");
 }
 
 TEST_F(DesktopNotificationsTest, DamagedEntriesAreLeftOut) {

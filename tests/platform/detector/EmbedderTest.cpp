@@ -99,6 +99,26 @@ TEST(Embedder, KeepsPausesSilentAndLoudSoundWithinFullScale) {
     EXPECT_GT(decibels(power(marked) / power(host)), -30) << "the loud parts leave room for a mark";
 }
 
+// Pieces of any size, blocks that end anywhere in the sound, and a pause that straddles a block's end.
+TEST(Embedder, MarksAStreamAsIfItWereShapedWhole) {
+    Dice dice(5);
+    Sound host = atMarkRate(music(5.5, dice));
+    host.resize(host.size() + mark::RATE);
+    append(host, atMarkRate(noise(4, 1, dice)));
+    const Sound whole = mark::makeMark(host, 56);
+
+    mark::Embedder embedder(56, 0, 0, mark::Embedder::GRID);
+    Sound streamed;
+    for (std::size_t at = 0; at < host.size(); at += 1000) {
+        append(streamed, embedder.push(std::span(host).subspan(at, std::min<std::size_t>(1000, host.size() - at))));
+    }
+    append(streamed, embedder.finish());
+    ASSERT_EQ(streamed.size(), whole.size());
+    Sound difference(whole.size());
+    std::ranges::transform(streamed, whole, difference.begin(), std::minus());
+    EXPECT_LE(decibels(power(difference) / power(whole)), -60);
+}
+
 TEST(Embedder, MovesTheWholeMarkWithItsStrength) {
     Dice dice(3);
     const Sound host = atMarkRate(music(4, dice));

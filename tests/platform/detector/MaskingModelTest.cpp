@@ -61,21 +61,24 @@ TEST(MaskingModelTest, FollowsTheThresholdInQuietWhereNothingMasks) {
     EXPECT_GT(masking::thresholdInQuiet(400), 50);
 }
 
+// A frame of 2048 finds the same masker and threshold on twice the lines.
 TEST(MaskingModelTest, FindsATonesMaskerAndSpreadsItMoreUpwardsThanDown) {
-    const Sound tone = sine(1000, 0.1);
-    const std::vector<double> power = masking::powerSpectrum(tone, 0);
-    const std::vector<masking::Masker> maskers = masking::maskers(power);
-    const auto tonal = std::ranges::count_if(maskers, [](const masking::Masker& m) { return m.tonal; });
-    EXPECT_EQ(tonal, 1);
-    const std::vector<double> threshold = masking::globalThreshold(power);
-    // 1 kHz is line 21.3; a Bark is some 3 lines here, 10 to 15 further up.
-    const double peak = decibels(threshold[21]);
-    EXPECT_GT(peak, 60);
-    EXPECT_LT(peak, 76 - 6);
-    EXPECT_GT(decibels(threshold[30]), decibels(threshold[14]));
-    // Three Bark up (line 34), a louder tone masks more than in proportion.
-    const std::vector<double> louder = masking::globalThreshold(masking::powerSpectrum(sine(1000, 1), 0));
-    EXPECT_GT(decibels(louder[34]) - decibels(threshold[34]), 20 + 5);
+    for (const int size : {masking::SIZE, masking::LONG_SIZE}) {
+        const int scale = size / masking::SIZE;
+        const std::vector<double> power = masking::powerSpectrum(sine(1000, 0.1), 0, size);
+        const std::vector<masking::Masker> maskers = masking::maskers(power);
+        const auto tonal = std::ranges::count_if(maskers, [](const masking::Masker& m) { return m.tonal; });
+        EXPECT_EQ(tonal, 1) << size;
+        const std::vector<double> threshold = masking::globalThreshold(power);
+        // 1 kHz is line 21.3 of 1024; a Bark is some 3 of those lines here, 10 to 15 further up.
+        const double peak = decibels(threshold[21 * scale]);
+        EXPECT_GT(peak, 60) << size;
+        EXPECT_LT(peak, 76 - 6) << size;
+        EXPECT_GT(decibels(threshold[30 * scale]), decibels(threshold[14 * scale])) << size;
+        // Three Bark up (line 34), a louder tone masks more than in proportion.
+        const std::vector<double> louder = masking::globalThreshold(masking::powerSpectrum(sine(1000, 1), 0, size));
+        EXPECT_GT(decibels(louder[34 * scale]) - decibels(threshold[34 * scale]), 20 + 5) << size;
+    }
 }
 
 TEST(MaskingModelTest, RefusesANoiseOfAnotherLength) {

@@ -72,18 +72,35 @@ TEST_F(PackTest, OneBadEntryRefusesTheWholePack) {
     }
 }
 
-TEST_F(PackTest, NothingLandsWhereALinkLeadsOutButALinkInsideIsFollowed) {
+TEST_F(PackTest, LinksOnTheDiskAreFollowedAndAStagingFolderThatIsALinkOrAFileIsRemoved) {
+    namespace fs = std::filesystem;
+    constexpr char JOURNAL[] = "forward\0nconfig.xml\0end\0";
+    const std::string journal(JOURNAL, sizeof JOURNAL - 1);
     const test::TempFolder outside;
     test::putFile(outside / "kept", "mine");
-    std::filesystem::create_directory_symlink(outside.path(), _root / "linked");
-    std::filesystem::create_directory_symlink(_root / "global", _root / "inner");
-    const test::FolderContents before = test::contentsOf(_documents.path());
-    EXPECT_THROW(unpackBytes(zipOf({{"global/old.png", "new"}, {"linked/new", "x"}})), std::runtime_error);
-    EXPECT_EQ(test::contentsOf(_documents.path()), before);
-    EXPECT_EQ(test::contentsOf(outside.path()), (test::FolderContents{{"kept", "mine"}}));
+    test::putFile(outside / "linked.png", "old");
+    test::putFile(outside / "staged/journal", journal);
+    test::putFile(outside / "staged/0", "not from a pack");
+    fs::create_directory_symlink(outside.path(), _root / "linked");
+    fs::create_symlink(outside / "linked.png", _root / "global/linked.png");
+    fs::create_directory_symlink(outside / "staged", _root / ".staged");
 
-    unpackBytes(zipOf({{"inner/old.png", "new"}}));
-    EXPECT_EQ(readFile(_root / "global/old.png"), "new");
+    unpackBytes(zipOf({{"linked/new", "x"}, {"global/linked.png", "new"}}));
+
+    EXPECT_EQ(test::contentsOf(outside.path()), (test::FolderContents{{"kept", "mine"},
+                                                                      {"linked.png", "new"},
+                                                                      {"new", "x"},
+                                                                      {"staged", test::FOLDER},
+                                                                      {"staged/0", "not from a pack"},
+                                                                      {"staged/journal", journal}}));
+    EXPECT_TRUE(fs::is_symlink(_root / "global/linked.png"));
+    EXPECT_EQ(readFile(_root / "config.xml"), "saved");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(_root / ".staged")));
+
+    test::putFile(_root / ".staged", journal);
+    unpackBytes(zipOf({{"global/old.png", "newer"}}));
+    EXPECT_EQ(readFile(_root / "global/old.png"), "newer");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(_root / ".staged")));
 }
 
 TEST_F(PackTest, WhatIsNoWholePackChangesNothing) {

@@ -1,3 +1,4 @@
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
@@ -153,29 +154,76 @@ TEST_F(Runtime, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(Files::inst().read(file), "old");
 }
 
-TEST_F(Runtime, NothingWrittenOrRemovedInTheDocumentsFolderLeadsOutOfIt) {
+TEST_F(Runtime, AFileWrittenPieceByPieceIsTheOldOneUntilCommitted) {
+    const auto file = run.documents() / "file";
+    const auto unfinished = [&] { return std::ranges::count_if(listFolder(run.documents()), isUnfinishedWrite); };
+    test::putFile(file, "old");
+    {
+        FileWriter abandoned(file);
+        EXPECT_FALSE(abandoned.write("never"));
+    }
+    EXPECT_EQ(unfinished(), 0);
+    FileWriter writer(file);
+    EXPECT_FALSE(writer.write("?ew "));
+    EXPECT_FALSE(writer.write("file"));
+    EXPECT_FALSE(writer.writeAt(0, "n"));
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_FALSE(writer.commit());
+    EXPECT_EQ(readFile(file), "new file");
+    EXPECT_TRUE(writer.write("more"));
+    EXPECT_EQ(unfinished(), 0);
+}
+
+TEST_F(Runtime, WritesFollowALinkAndARemovalTakesOnlyTheLink) {
     namespace fs = std::filesystem;
     const test::TempFolder outside;
     test::putFile(outside / "kept", "mine");
+    test::putFile(outside / "file.json", "old");
     const fs::path documents = run.documents();
     fs::create_directory_symlink(outside.path(), documents / "out");
-    test::putFile(documents / "real/file", "inside");
-    fs::create_directory_symlink(documents / "real", documents / "in");
+    fs::create_symlink(outside / "file.json", documents / "linked.json");
     fs::create_directories(documents / "tree");
     fs::create_directory_symlink(outside.path(), documents / "tree/out");
 
-    EXPECT_EQ(Files::inst().write(documents / "out/new", "x"), leadsOut());
-    EXPECT_EQ(Files::inst().remove(documents / "out/kept"), leadsOut());
-    EXPECT_EQ(Files::inst().remove(documents / "in/../out/kept"), leadsOut());
-    Files::inst().writeAsync(documents / "out/kept", "x");
-    EXPECT_FALSE(Files::inst().write(documents / "in/new", "inside"));
+    EXPECT_FALSE(Files::inst().write(documents / "out/new", "x"));
+    Files::inst().writeAsync(documents / "linked.json", "new");
+    EXPECT_EQ(Files::inst().read(documents / "linked.json"), "new");
+    Files::inst().flush();
+    EXPECT_TRUE(fs::is_symlink(documents / "linked.json"));
+    EXPECT_EQ(readFile(outside / "file.json"), "new");
+
     EXPECT_FALSE(Files::inst().remove(documents / "out/"));
     EXPECT_FALSE(Files::inst().remove(documents / "tree/"));
-    EXPECT_EQ(test::contentsOf(outside.path()), (test::FolderContents{{"kept", "mine"}}));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(documents / "out")));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(documents / "tree")));
-    EXPECT_EQ(readFile(documents / "real/new"), "inside");
-    EXPECT_EQ(run.count("LEADS OUT OF THE DOCUMENTS FOLDER"), 4);
+    EXPECT_FALSE(Files::inst().remove(documents / "linked.json"));
+    EXPECT_EQ(test::contentsOf(outside.path()),
+              (test::FolderContents{{"file.json", "new"}, {"kept", "mine"}, {"new", "x"}}));
+    for (const char* link : {"out", "tree", "linked.json"}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(documents / link))) << link;
+    }
+}
+
+TEST_F(Runtime, OnlyTheNewestCopiesAreKeptAside) {
+    namespace fs = std::filesystem;
+    const fs::path folder = run.documents() / "data";
+    const fs::path file = folder / "scores.json";
+    const test::TempFolder outside;
+    test::putFile(outside / "linked", "mine");
+    const auto aside = [&](int number) { return folder / fmt::format("scores.unreadable-{}.json", number); };
+    test::putFile(aside(7), "seventh");
+    test::putFile(folder / "scores.unreadable-x.json", "not one of them");
+    for (int number = 8; number <= 12; ++number) {
+        test::putFile(file, std::to_string(number));
+        EXPECT_EQ(Files::inst().moveAside(file), aside(number));
+    }
+    fs::create_symlink(outside / "linked", file);
+    EXPECT_EQ(Files::inst().moveAside(file), aside(13));
+
+    EXPECT_TRUE(fs::is_symlink(aside(13)));
+    EXPECT_EQ(readFile(outside / "linked"), "mine");
+    EXPECT_EQ(readFile(aside(9)), "9");
+    EXPECT_FALSE(isThere(aside(8)));
+    EXPECT_FALSE(isThere(aside(7)));
+    EXPECT_EQ(listFolder(folder).size(), Files::KEPT_ASIDE + 1);
 }
 
 TEST_F(Runtime, ANamedStoreSurvivesARestartAndDamage) {

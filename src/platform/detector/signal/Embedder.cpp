@@ -373,8 +373,45 @@ std::vector<float> shape(std::span<const float> host, std::span<const float> car
 
 }  // namespace
 
+Embedder::Embedder(int episode, double strengthDb, std::int64_t start, int block)
+    : _strengthDb(strengthDb), _start(start), _block(block), _carrier(episode) {}
+
+std::vector<float> Embedder::push(std::span<const float> host) {
+    _host.insert(_host.end(), host.begin(), host.end());
+    std::vector<float> mark;
+    while (_kept + std::ssize(_host) >= _done + _block + MARGIN) {
+        shapeTo(_done + _block, mark);
+    }
+    return mark;
+}
+
+std::vector<float> Embedder::finish() {
+    std::vector<float> mark;
+    shapeTo(_kept + std::ssize(_host), mark);
+    return mark;
+}
+
+void Embedder::shapeTo(std::int64_t end, std::vector<float>& mark) {
+    if (end <= _done) {
+        return;
+    }
+    const std::int64_t from = std::max<std::int64_t>(_done - MARGIN, 0);
+    const std::int64_t to = std::min(end + MARGIN, _kept + std::ssize(_host));
+    const auto host = std::span(_host).subspan(from - _kept, to - from);
+    const std::vector<float> shaped = shape(host, _carrier.make(_start + from, host.size()), _strengthDb);
+    mark.insert(mark.end(), shaped.begin() + (_done - from), shaped.begin() + (end - from));
+    _done = end;
+    const std::int64_t keep = std::max<std::int64_t>(_done - MARGIN, 0);
+    _host.erase(_host.begin(), _host.begin() + (keep - _kept));
+    _kept = keep;
+}
+
 std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb, std::int64_t start) {
-    return shape(host, Carrier(episode).make(start, host.size()), strengthDb);
+    Embedder embedder(episode, strengthDb, start);
+    std::vector<float> mark = embedder.push(host);
+    const std::vector<float> rest = embedder.finish();
+    mark.insert(mark.end(), rest.begin(), rest.end());
+    return mark;
 }
 
 }  // namespace platform::mark

@@ -7,13 +7,28 @@ namespace platform::mark {
 
 namespace {
 
+constexpr int PHASES = 65536;
+
+/// Every phase that a bin can have, made once: a search may need the sequences of a new episode every time.
+const std::vector<Complex>& phases() {
+    static const std::vector<Complex> table = [] {
+        constexpr float RADIANS_PER_STEP = 2 * std::numbers::pi_v<float> / PHASES;
+        std::vector<Complex> phases(PHASES);
+        for (int step = 0; step < PHASES; ++step) {
+            phases[step] = std::polar(1.0f, static_cast<float>(step) * RADIANS_PER_STEP);
+        }
+        return phases;
+    }();
+    return table;
+}
+
 Spectrum sequence(std::uint32_t seed) {
     // The engine's output is the same everywhere; that of the standard distributions is not.
     std::mt19937 engine(seed);
-    constexpr float RADIANS_PER_STEP = 2 * std::numbers::pi_v<float> / 65536;
+    const std::vector<Complex>& phase = phases();
     Spectrum spectrum(FRAME / 2 + 1);
     for (int bin = binAt(LOW_HZ, FRAME); bin < binAt(HIGH_HZ, FRAME); ++bin) {
-        spectrum[bin] = std::polar(1.0f, static_cast<float>(engine() >> 16) * RADIANS_PER_STEP);
+        spectrum[bin] = phase[engine() >> 16];
     }
     return spectrum;
 }

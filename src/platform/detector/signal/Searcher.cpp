@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
+#include <numbers>
 #include <numeric>
 #include <utility>
 
@@ -35,6 +37,16 @@ constexpr float ECHO_SHARE = 0.05f;
 constexpr int DIRECT_REACH = RATE * 200 / 1000;
 /// Anything weaker ahead of the strongest path may be its own ringing, under tonal music.
 constexpr float DIRECT_SHARE = 0.25f;
+
+/// The fold times the conjugate of the sequence, by frequency, scaled to a mean power of 1.
+Spectrum normalisedProduct(Spectrum folded, const Spectrum& sequence) {
+    std::ranges::transform(folded, sequence, folded.begin(), timesConjugate);
+    const float power = std::transform_reduce(folded.begin(), folded.end(), 0.0f, std::plus(),
+                                              [](Complex bin) { return std::norm(bin); });
+    const float scale = power > 0 ? 1 / std::sqrt(power) : 0;
+    std::ranges::for_each(folded, [scale](Complex& bin) { bin *= scale; });
+    return folded;
+}
 
 int strongest(const std::vector<Complex>& correlation) {
     int best = 0;
@@ -98,28 +110,58 @@ struct Choice {
     float margin = 0;
 };
 
-/// The one of `count` slots at which `match(delay, slot)` agrees best with the channel, over all its paths.
-Choice chooseSlot(const Channel& channel, const auto& match, int count = SLOTS) {
-    std::vector<float> scores(count);
+/// The slot at which `match(delay, slot)` agrees best with the channel, over all its paths.
+Choice chooseSlot(const Channel& channel, const auto& match) {
+    std::array<float, SLOTS> scores{};
     for (const int delay : channel.paths()) {
-        for (int slot = 0; slot < count; ++slot) {
+        for (int slot = 0; slot < SLOTS; ++slot) {
             scores[slot] += timesConjugate(match(delay, slot), channel.response[delay]).real();
         }
     }
-    const auto best = static_cast<int>(std::ranges::max_element(scores) - scores.begin());
-    const float top = std::exchange(scores[best], 0);
-    const float deviation =
-        std::sqrt(std::inner_product(scores.begin(), scores.end(), scores.begin(), 0.0f) / static_cast<float>(count));
+    const auto best = std::ranges::max_element(scores);
+    const float top = std::exchange(*best, 0);
+    const float deviation = std::sqrt(std::inner_product(scores.begin(), scores.end(), scores.begin(), 0.0f) / SLOTS);
     if (deviation == 0) {
         return {};
     }
-    return {best, top / deviation, (top - std::ranges::max(scores)) / deviation};
+    return {static_cast<int>(best - scores.begin()), top / deviation, (top - std::ranges::max(scores)) / deviation};
+}
+
+/// The lap with the frame that agrees best with the channel along its strongest path, at `peak`.
+int likeliestLap(const auto& counters, const Channel& channel, int peak) {
+    int best = 0;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (int frame = 0; frame < LAPS * SLOTS; ++frame) {
+        if (const float score = timesConjugate(counters.match(peak, frame), channel.response[peak]).real();
+            score > bestScore) {
+            best = frame / SLOTS;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 }  // namespace
 
+/// Frequency k + SLOTS m at delay r + SLOT j turns by k j / SLOTS, which a transform of SLOTS points makes, and by
+/// m r / SLOT and k r / FRAME, which are applied before it. These are the conjugates of the last two.
+Searcher::SlotTurns::SlotTurns(int delay) : residue(delay % SLOT) {
+    constexpr double TURN = 2 * std::numbers::pi;
+    for (int m = 0; m < SLOT; ++m) {
+        coarse[m] = std::polar(1.0f, static_cast<float>(-TURN * m * residue / SLOT));
+    }
+    for (int k = 0; k < SLOTS; ++k) {
+        fine[k] = std::polar(1.0f, static_cast<float>(-TURN * k * residue / FRAME));
+    }
+}
+
 Searcher::Searcher()
-    : _fft(FRAME), _everyDelay(FRAME), _everyOtherDelay(FRAME / 2), _pilot(pilotSequence()), _id(idSequence()) {}
+    : _fft(FRAME),
+      _everyDelay(FRAME),
+      _everyOtherDelay(FRAME / 2),
+      _everySlot(SLOTS),
+      _pilot(pilotSequence()),
+      _id(idSequence()) {}
 
 std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift) {
     const std::optional<double> pace = findPace(stretch, maxDrift);
@@ -144,20 +186,26 @@ std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift
     const int peak = strongest(channel.response);
     const int last = static_cast<int>(sound.size()) - 1;
     const int newestFrame = last - wrap(last - peak);
-    const Counters counters = correlateCounters(sound, newestFrame, episode.slot);
-    const auto matchCounters = [&](int delay, int frame) { return counters.match(delay, frame); };
-    const Choice frame = chooseSlot(channel, matchCounters, LAPS * SLOTS);
+    // A look at every lap along the strongest path alone, then a close one at the likeliest.
+    Counters counters = correlateCounters(sound, newestFrame, episode.slot, peak);
+    const int lap = likeliestLap(counters, channel, peak);
+    reveal(counters, lap);
+    if (lap > 0) {
+        reveal(counters, lap - 1);
+    }
+    const auto matchCounters = [&](int delay, int slot) { return counters.match(delay, lap * SLOTS + slot); };
+    const Choice frame = chooseSlot(channel, matchCounters);
     if (frame.score < COUNTER_SCORE || frame.margin < COUNTER_MARGIN || episode.score + frame.score < JOINT_SCORE) {
         return std::nullopt;
     }
     channel.refine(matchCounters, frame.slot, COUNTERS_SHARE);
 
-    return Timeline{
-        .episode = episode.slot,
-        .heard = stretch.middle(),
-        .position = static_cast<double>(frame.slot) * FRAME - newestFrame + stretch.seconds() / 2 * INPUT_RATE * *pace,
-        .pace = *pace,
-        .lead = channel.leadOver(peak)};
+    return Timeline{.episode = episode.slot,
+                    .heard = stretch.middle(),
+                    .position = static_cast<double>(lap * SLOTS + frame.slot) * FRAME - newestFrame +
+                                stretch.seconds() / 2 * INPUT_RATE * *pace,
+                    .pace = *pace,
+                    .lead = channel.leadOver(peak)};
 }
 
 /// The pace at which the pilot stands out most, if it does at all.
@@ -195,8 +243,9 @@ Complex Searcher::Counters::match(int delay, int frame) const {
     return (newer * ofLap(lap) + older * ofLap(lap - 1)) * (std::sqrt(0.5f) / std::hypot(newer, older));
 }
 
-/// Folds the sound for each counter once, and matches the fold with that counter's sequence in every lap.
-Searcher::Counters Searcher::correlateCounters(std::span<const float> sound, int newestFrame, int episode) {
+/// Folds the sound for each counter once, and matches the fold with that counter's sequence in every lap, at the
+/// delays a whole number of slots from `peak`.
+Searcher::Counters Searcher::correlateCounters(std::span<const float> sound, int newestFrame, int episode, int peak) {
     if (_counterEpisode != episode) {
         _counterEpisode = episode;
         _delayedSequences.clear();
@@ -208,10 +257,13 @@ Searcher::Counters Searcher::correlateCounters(std::span<const float> sound, int
     }
     const Spectrum delayedFold = fold(sound, newestFrame, SLOT);
     const Spectrum advancedFold = fold(sound, newestFrame, -SLOT);
+    const SlotTurns turns(peak);
     Counters counters;
     for (int lap = 0; lap < LAPS; ++lap) {
-        counters.delayed.push_back(correlate(delayedFold, _delayedSequences[lap], _everyDelay));
-        counters.advanced.push_back(correlate(advancedFold, _advancedSequences[lap], _everyDelay));
+        counters.delayedProducts.push_back(normalisedProduct(delayedFold, _delayedSequences[lap]));
+        counters.advancedProducts.push_back(normalisedProduct(advancedFold, _advancedSequences[lap]));
+        counters.delayed.push_back(atSlotsFrom(counters.delayedProducts.back(), turns));
+        counters.advanced.push_back(atSlotsFrom(counters.advancedProducts.back(), turns));
     }
     // The samples of each frame in the fold, the newest first, and then the share of all that lies in frames older
     // than each.
@@ -237,13 +289,31 @@ Spectrum Searcher::fold(std::span<const float> sound, int newestFrame, int turn)
     return _fft.forward(sum);
 }
 
+void Searcher::reveal(Counters& counters, int lap) {
+    counters.delayed[lap] = _everyDelay.inverse(counters.delayedProducts[lap]);
+    counters.advanced[lap] = _everyDelay.inverse(counters.advancedProducts[lap]);
+}
+
 Searcher::Correlation Searcher::correlate(Spectrum folded, const Spectrum& sequence, AnalyticFft& fft) {
-    std::ranges::transform(folded, sequence, folded.begin(), timesConjugate);
-    const float power = std::transform_reduce(folded.begin(), folded.end(), 0.0f, std::plus(),
-                                              [](Complex bin) { return std::norm(bin); });
-    const float scale = power > 0 ? 1 / std::sqrt(power) : 0;
-    std::ranges::for_each(folded, [scale](Complex& bin) { bin *= scale; });
-    return fft.inverse(std::move(folded));
+    return fft.inverse(normalisedProduct(std::move(folded), sequence));
+}
+
+/// The correlation that `product` gives at the delays a whole number of slots from `turns`'s, and nothing elsewhere.
+Searcher::Correlation Searcher::atSlotsFrom(const Spectrum& product, const SlotTurns& turns) {
+    Spectrum slots(SLOTS);
+    for (int k = 0; k < SLOTS; ++k) {
+        Complex sum = 0;
+        for (int frequency = k, m = 0; frequency < std::ssize(product); frequency += SLOTS, ++m) {
+            sum += timesConjugate(product[frequency], turns.coarse[m]);
+        }
+        slots[k] = timesConjugate(sum, turns.fine[k]);
+    }
+    const std::vector<Complex> values = _everySlot.inverse(std::move(slots));
+    Correlation correlation(FRAME);
+    for (int j = 0; j < SLOTS; ++j) {
+        correlation[turns.residue + j * SLOT] = values[j];
+    }
+    return correlation;
 }
 
 }  // namespace platform::mark
