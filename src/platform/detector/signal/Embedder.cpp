@@ -75,7 +75,9 @@ std::pair<int, int> coarseLines(int first, int end, int fineness) {
 /// tone of the band's whole power against its least threshold: noise in a band is heard as loud as such a tone.
 class Judge {
 public:
-    Judge(std::span<const float> host, Ear ear, double strengthDb)
+    /// Brings each of the mark's windows in `allowances` down to what this ear allows it: for each window, the power
+    /// that each line of the mark's band may have, as a share of the carrier's.
+    Judge(std::span<const float> host, Ear ear, double strengthDb, std::span<float> allowances)
         : _ear(ear),
           _masking(ear.window),
           _frames((std::ssize(host) + ear.window - 1) / ear.step),
@@ -83,7 +85,6 @@ public:
         const auto scale = static_cast<float>(std::pow(10, (MARGIN_DB + strengthDb) / 10));
         const std::vector<int>& edges = _masking.bandEdges();
         _limits.reserve(_frames * bands());
-        _shares.reserve(_frames * MARK_LINES);
         std::vector<float> lines(MASKING_LINES);
         for (std::ptrdiff_t frame = 0; frame < _frames; ++frame) {
             const std::vector<float> power = _masking.power(host, start(frame));
@@ -98,7 +99,7 @@ public:
                 share({threshold, ceiling}, edges[b], edges[b + 1], limit, lines);
             }
             ramp(lines, [](float own, float next) { return std::min(own, next * RAMP); });
-            _shares.insert(_shares.end(), lines.begin() + FIRST_LINE, lines.begin() + END_LINE);
+            allow(frame, std::span(lines).subspan(FIRST_LINE, MARK_LINES), allowances);
         }
     }
 
@@ -114,13 +115,6 @@ public:
         const std::ptrdiff_t first = std::max<std::ptrdiff_t>((middle + offset - reach + _ear.step - 1) / _ear.step, 0);
         const std::ptrdiff_t end = std::min<std::ptrdiff_t>((middle + offset + reach) / _ear.step + 1, _frames);
         return {first, end};
-    }
-
-    /// The power that each of the mark's lines may have in `frame`, as a share of the carrier's, brought down to it.
-    void allowance(std::ptrdiff_t frame, std::span<float> lines) const {
-        const float* shares = &_shares[frame * MARK_LINES];
-        std::transform(lines.begin(), lines.end(), shares, lines.begin(),
-                       [](float a, float b) { return std::min(a, b); });
     }
 
     /// How far the mark stands over each band's limit in each frame, as a power ratio, frame after frame.
@@ -154,6 +148,23 @@ public:
     }
 
 private:
+    /// Brings down to `lines` the windows of the mark whose middle, at a whole number of hops, lies within
+    /// `window / ALLOWANCE_REACH` of the middle of `frame`.
+    void allow(std::ptrdiff_t frame, std::span<const float> lines, std::span<float> allowances) const {
+        const std::ptrdiff_t middle = start(frame) + _ear.window / 2;
+        const std::ptrdiff_t reach = _ear.window / ALLOWANCE_REACH;
+        const auto floorOf = [](std::ptrdiff_t samples) {
+            return samples >= 0 ? samples / HOP : -((HOP - 1 - samples) / HOP);
+        };
+        const std::ptrdiff_t first = std::max<std::ptrdiff_t>(floorOf(middle - reach + HOP - 1), 0);
+        const std::ptrdiff_t end = std::min(floorOf(middle + reach) + 1, std::ssize(allowances) / MARK_LINES);
+        for (std::ptrdiff_t cell = first; cell < end; ++cell) {
+            const std::span<float> cellLines = allowances.subspan(cell * MARK_LINES, MARK_LINES);
+            std::ranges::transform(cellLines, lines, cellLines.begin(),
+                                   [](float a, float b) { return std::min(a, b); });
+        }
+    }
+
     /// For each line, the most that the mark may have there against the host's own power.
     std::vector<float> hostCeiling(std::span<const float> power) const {
         // Over lines of the shortest window, on either side.
@@ -218,29 +229,24 @@ private:
     float _overHost;
     /// For each frame and band, the most power that the mark may have there.
     std::vector<float> _limits;
-    /// For each frame and line of the mark's band, the power that the mark may have there, against the carrier's.
-    std::vector<float> _shares;
 };
 
 /// The mark, made window by window from the carrier with a gain for each line of its band.
 class Shaper {
 public:
-    Shaper(std::span<const float> carrier, std::vector<Judge>& judges)
-        : _carrier(carrier), _judges(judges), _cells((std::ssize(carrier) + HOP - 1) / HOP + 1), _fft(WINDOW) {
-        _gains.resize(_cells * MARK_LINES);
-        std::vector<float> lines(MARK_LINES);
-        for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
-            std::ranges::fill(lines, INFINITY);
-            for (const Judge& judge : _judges) {
-                const auto [first, end] = judge.framesNear(middle(cell), ALLOWANCE_REACH);
-                for (std::ptrdiff_t frame = first; frame < end; ++frame) {
-                    judge.allowance(frame, lines);
-                }
-            }
-            // Past the ends, where no window is judged, the mark has no room.
-            std::ranges::transform(lines, gains(cell).begin(),
-                                   [](float share) { return std::isinf(share) ? 0.0f : std::sqrt(share); });
-        }
+    /// `allowances` holds, for each of the mark's windows, the power that each line of its band may have, as a share
+    /// of the carrier's.
+    Shaper(std::span<const float> carrier, std::vector<Judge>& judges, std::span<const float> allowances)
+        : _carrier(carrier), _judges(judges), _cells(cellsOf(carrier.size())), _fft(WINDOW) {
+        // Past the ends, where no window is judged, the mark has no room.
+        _gains.resize(allowances.size());
+        std::ranges::transform(allowances, _gains.begin(),
+                               [](float share) { return std::isinf(share) ? 0.0f : std::sqrt(share); });
+    }
+
+    /// The windows of the mark over `samples`.
+    static std::ptrdiff_t cellsOf(std::size_t samples) {
+        return (static_cast<std::ptrdiff_t>(samples) + HOP - 1) / HOP + 1;
     }
 
     std::vector<float> make() {
@@ -356,11 +362,12 @@ void keepHeadroom(std::span<const float> host, std::span<float> mark) {
 /// The mark that `carrier` makes over this stretch of `host`, shaped to stand under its masking threshold. What it
 /// gives at a sample depends only on host and carrier within a second of it.
 std::vector<float> shape(std::span<const float> host, std::span<const float> carrier, double strengthDb) {
+    std::vector<float> allowances(Shaper::cellsOf(carrier.size()) * MARK_LINES, INFINITY);
     std::vector<Judge> judges;
     for (const Ear& ear : EARS) {
-        judges.emplace_back(host, ear, strengthDb);
+        judges.emplace_back(host, ear, strengthDb, allowances);
     }
-    Shaper shaper(carrier, judges);
+    Shaper shaper(carrier, judges, allowances);
     std::vector<float> mark = shaper.make();
     for (int round = 0; round < CORRECTIONS; ++round) {
         shaper.correct(mark);
