@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "mark/WavWriter.h"
 #include "platform/media/SoundFile.h"
 #include "support/Process.h"
 #include "support/RunCommand.h"
@@ -140,6 +141,23 @@ TEST_F(MarkTest, RefusesWhatItCannotMark) {
     expectRefusal("56", "cannot hear the mark");
     synthesise({"-r", "1000", "-b", "8"}, {"trim", "0", "6:14:00"});
     expectRefusal("56", "longer than");
+}
+
+TEST(WavWriter, HoldsOnlyWhatItsHeaderCanCount) {
+    using marktool::WavWriter;
+    constexpr std::uint64_t HOUR = 3600 * 48000;
+    // 5.1 channels of 16 bits fill the 4 GiB in about 2.1 hours, stereo of 24 bits in about 4.1.
+    EXPECT_TRUE(WavWriter::holds(2 * HOUR, 6, 16));
+    EXPECT_FALSE(WavWriter::holds(HOUR * 22 / 10, 6, 16));
+    EXPECT_TRUE(WavWriter::holds(4 * HOUR, 2, 24));
+    EXPECT_FALSE(WavWriter::holds(HOUR * 42 / 10, 2, 24));
+    // The 44 bytes of the header count, and so does the padding of an odd size.
+    EXPECT_TRUE(WavWriter::holds(2147483625, 1, 16));
+    EXPECT_FALSE(WavWriter::holds(2147483626, 1, 16));
+    EXPECT_TRUE(WavWriter::holds(1431655750, 1, 24));
+    EXPECT_FALSE(WavWriter::holds(1431655751, 1, 24));
+    // A size past what 64 bits count is refused, not wrapped.
+    EXPECT_FALSE(WavWriter::holds(std::uint64_t{1} << 62, 8, 32));
 }
 
 TEST_F(MarkTest, NeitherReplacesAPipeNorMakesAFolder) {

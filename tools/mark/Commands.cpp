@@ -125,6 +125,11 @@ void checkInput(const std::filesystem::path& input) {
             throw std::runtime_error(fmt::format("{} is longer than the {:.1f} hours that the mark's counter spans",
                                                  input.string(), mark::MAX_SECONDS / 3600));
         }
+        if (!WavWriter::holds(length, file.channels(), file.bitsPerSample())) {
+            throw std::runtime_error(fmt::format(
+                "{} is too long to mark: its marked soundtrack would be larger than the 4 GiB that a WAV file can hold",
+                input.string()));
+        }
         if (listener.position() < OPENING_SECONDS) {
             listener.hear(piece);
         }

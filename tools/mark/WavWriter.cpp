@@ -20,10 +20,20 @@ constexpr int DATA_SIZE_AT = 40;
 /// Bytes gathered before each write.
 constexpr std::size_t WRITE_SIZE = 1 << 20;
 
+/// Bytes of each stored sample.
+int sampleSize(int bits) {
+    return std::clamp((bits + 7) / 8, 2, 4);
+}
+
+/// Whether the sizes in the header can hold `dataSize` bytes of samples; a chunk of an odd size is padded.
+bool fits(std::uint64_t dataSize) {
+    return HEADER_SIZE + dataSize + dataSize % 2 <= std::numeric_limits<std::uint32_t>::max();
+}
+
 }  // namespace
 
 WavWriter::WavWriter(const std::filesystem::path& file, int rate, int channels, int bits)
-    : _path(file), _file(file), _sampleSize(std::clamp((bits + 7) / 8, 2, 4)) {
+    : _path(file), _file(file), _sampleSize(sampleSize(bits)) {
     const std::uint64_t instantSize = channels * _sampleSize;
     _bytes += "RIFF";
     put(0, 4);
@@ -39,9 +49,14 @@ WavWriter::WavWriter(const std::filesystem::path& file, int rate, int channels, 
     put(0, 4);
 }
 
+bool WavWriter::holds(std::uint64_t frames, int channels, int bits) {
+    const std::uint64_t instantSize = static_cast<std::uint64_t>(channels) * sampleSize(bits);
+    return frames <= std::numeric_limits<std::uint32_t>::max() / instantSize && fits(frames * instantSize);
+}
+
 void WavWriter::append(std::span<float> samples) {
     _dataSize += samples.size() * _sampleSize;
-    if (HEADER_SIZE + _dataSize + _dataSize % 2 > std::numeric_limits<std::uint32_t>::max()) {
+    if (!fits(_dataSize)) {
         throw std::runtime_error("the marked soundtrack would be larger than the 4 GiB that a WAV file can hold");
     }
     const double fullScale = std::ldexp(1.0, 8 * _sampleSize - 1);

@@ -16,6 +16,9 @@ public:
     /// `bits` is rounded up to 16, 24 or 32.
     WavWriter(const std::filesystem::path& file, int rate, int channels, int bits);
 
+    /// Whether the format can hold `frames` instants of `channels` samples of `bits` each, rounded as above.
+    static bool holds(std::uint64_t frames, int channels, int bits);
+
     /// Takes interleaved samples, and leaves them as the file has them: rounded, and clipped to full scale. Throws
     /// if the format cannot hold so much sound.
     void append(std::span<float> samples);
