@@ -71,13 +71,9 @@ struct Judged {
 };
 
 std::string row(const Judged& judged) {
-    std::array<std::vector<Audibility>, 2> byNoise;
-    for (const std::vector<Audibility>& both : judged.byFraming) {
-        byNoise[0].push_back(both[0]);
-        byNoise[1].push_back(both[1]);
-    }
-    const Audibility mark = worstOf(byNoise[0]);
-    const Audibility coding = worstOf(byNoise[1]);
+    const std::vector<Audibility> worst = worstOverFramings(judged.byFraming);
+    const Audibility& mark = worst[0];
+    const Audibility& coding = worst[1];
     return fmt::format("{:20} {:6}  {}  {}   {}\n", judged.host->name, mark.activeFrames, cells(mark), cells(coding),
                        whereOver(mark));
 }

@@ -341,13 +341,14 @@ void measureTradeOff(const Sent& slowest, const Sound& talkers, const Options& o
     runAll(tasks, options.threads);
     fmt::print("\nstrength of the mark against lock with talkers, {}, {} joins each\n", programme.name,
                options.tradeJoins);
-    fmt::print("  strength, dB   mark, dB   P99, dB   lock median, s   95 %, s   in 10 s\n");
+    fmt::print(
+        "  strength, dB   mark, dB   over, %   P99, dB   quarter P99, dB   lock median, s   95 %, s   in 10 s\n");
     for (std::size_t i = 0; i < options.strengths.size(); ++i) {
         const MarkLevels levels = measureMark(programme.sound, sents[i]);
         const auto within = std::ranges::count_if(tallies[i].locks, [](double seconds) { return seconds <= 10; });
-        fmt::print("  {:+12.0f} {:10.1f} {:9.1f} {:>16} {:>9} {:8.0f} %\n", options.strengths[i], levels.overall,
-                   heard[i].p99, inSeconds(quantile(tallies[i].locks, 0.5)),
-                   inSeconds(quantile(tallies[i].locks, 0.95)),
+        fmt::print("  {:+12.0f} {:10.1f} {:9.1f} {:9.1f} {:17.1f} {:>16} {:>9} {:8.0f} %\n", options.strengths[i],
+                   levels.overall, 100 * heard[i].overShare, heard[i].p99, heard[i].quarterP99,
+                   inSeconds(quantile(tallies[i].locks, 0.5)), inSeconds(quantile(tallies[i].locks, 0.95)),
                    100.0 * static_cast<double>(within) / static_cast<double>(tallies[i].locks.size()));
     }
 }

@@ -133,8 +133,6 @@ TEST_P(MaskingModelCaseTest, TellsAudibleNoiseFromMasked) {
     }
     EXPECT_LE(result.powerMean, result.p99);
     EXPECT_LE(result.p99, result.worst);
-    // A quarter holds no more noise than its band, and its lowest threshold is no lower.
-    EXPECT_LE(result.quarterP99, result.p99);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,6 +214,32 @@ TEST(MaskingModelTest, JudgesAQuarterBandAgainstItsOwnThreshold) {
     const Audibility heard = audibility(host, added);
     EXPECT_GT(heard.p99, 0);
     EXPECT_LT(heard.quarterP99, 0);
+}
+
+// A host's noise that fills the first quarter of a band is a masker there when gathered by quarters, not one at the
+// band's middle that would mask the empty quarters beside it at the noise's whole power.
+TEST(MaskingModelTest, GathersNoiseMaskersByQuartersWhereTheNoiseLies) {
+    Dice dice(7);
+    const masking::Band band = masking::heardBands()[20];  // 6.4 to 7.7 kHz
+    const masking::Band quarter =
+        *std::ranges::find_if(masking::quarterBands(), [&](const masking::Band& q) { return q.first >= band.first; });
+    // Noise from the bottom up, so that no line of it stands clear as a tone.
+    const Sound host = at(noiseBetween(50, (quarter.end - 1) * RATE / masking::SIZE, samplesIn(SECONDS), dice), -20);
+    const std::vector<double> power = masking::powerSpectrum(host, 4096);
+    // The line of the loudest noise masker in the band.
+    const auto loudestIn = [&](masking::NoiseMaskers gathered) {
+        masking::Masker loudest{0, -1000, false};
+        for (const masking::Masker& masker : masking::maskers(power, gathered)) {
+            if (!masker.tonal && masker.line >= band.first && masker.line < band.end && masker.level > loudest.level) {
+                loudest = masker;
+            }
+        }
+        return loudest.line;
+    };
+    EXPECT_GE(loudestIn(masking::NoiseMaskers::BY_BAND), quarter.end);
+    const int byQuarter = loudestIn(masking::NoiseMaskers::BY_QUARTER);
+    EXPECT_GE(byQuarter, quarter.first);
+    EXPECT_LT(byQuarter, quarter.end);
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ struct Tables {
     std::vector<float> window;
     std::vector<double> bark;
     std::vector<double> quiet;
-    /// Noise maskers are gathered over the bands up to half the rate; ratios are taken over those heard.
+    /// Noise maskers are gathered over the bands up to half the rate, or their quarters; ratios are taken over those
+    /// heard.
     std::vector<Band> allBands;
+    std::vector<Band> allQuarters;
     std::vector<Band> heardBands;
     std::vector<Band> quarterBands;
     double scale;
@@ -91,6 +93,7 @@ struct Tables {
           bark(lines),
           quiet(lines),
           allBands(bandsUpTo(RATE / 2, size, 1)),
+          allQuarters(bandsUpTo(RATE / 2, size, QUARTERS)),
           heardBands(bandsUpTo(HIGHEST_HEARD_HZ, size, 1)),
           quarterBands(bandsUpTo(HIGHEST_HEARD_HZ, size, QUARTERS)),
           // A Hann window takes a line-centred sine's amplitude to a quarter of the size.
@@ -175,7 +178,7 @@ std::vector<double> powerSpectrum(std::span<const float> sound, std::size_t star
     return power;
 }
 
-std::vector<Masker> maskers(const std::vector<double>& power) {
+std::vector<Masker> maskers(const std::vector<double>& power, NoiseMaskers gathered) {
     const Tables& t = tables(static_cast<int>(power.size() - 1) * 2);
     const int lines = t.lines;
     std::vector<double> level(lines);
@@ -202,7 +205,7 @@ std::vector<Masker> maskers(const std::vector<double>& power) {
         }
     }
     std::vector<Masker> found;
-    for (const Band& band : t.allBands) {
+    for (const Band& band : gathered == NoiseMaskers::BY_QUARTER ? t.allQuarters : t.allBands) {
         double sum = 0;
         double logLines = 0;
         for (int k = band.first; k < band.end; ++k) {
@@ -232,10 +235,10 @@ std::vector<Masker> maskers(const std::vector<double>& power) {
     return found;
 }
 
-std::vector<double> globalThreshold(const std::vector<double>& power) {
+std::vector<double> globalThreshold(const std::vector<double>& power, NoiseMaskers gathered) {
     const Tables& t = tables(static_cast<int>(power.size() - 1) * 2);
     std::vector<double> threshold = t.quiet;
-    for (const Masker& masker : maskers(power)) {
+    for (const Masker& masker : maskers(power, gathered)) {
         const double z = t.bark[masker.line];
         const double base = masker.level + maskingIndex(masker, z);
         const auto first = std::ranges::lower_bound(t.bark, z - SPREAD_BELOW) - t.bark.begin();
@@ -307,7 +310,6 @@ struct Tally {
 
     void add(const Ratios& whole, const Ratios& quarter, bool active) {
         if (!active) {
-            // A quarter's ratio is never over its band's.
             quietOver += whole.worst > 1;
             return;
         }
@@ -356,9 +358,11 @@ std::vector<Audibility> audibility(std::span<const float> host, std::span<const 
     const Tables& t = tables(framing.size);
     std::vector<Tally> tallies(noises.size(), Tally{.worstBand = std::vector<std::size_t>(t.heardBands.size())});
     for (std::size_t start = framing.offset; start + t.size <= host.size(); start += t.size / 2) {
-        const std::vector<double> threshold = globalThreshold(powerSpectrum(host, start, t.size));
-        const std::vector<double> bandThreshold = lowestOver(threshold, t.heardBands);
-        const std::vector<double> quarterThreshold = lowestOver(threshold, t.quarterBands);
+        const std::vector<double> hostPower = powerSpectrum(host, start, t.size);
+        const std::vector<double> bandThreshold = lowestOver(globalThreshold(hostPower), t.heardBands);
+        // Noise gathered per quarter lets the threshold dip in the valleys between a tone's lines.
+        const std::vector<double> quarterThreshold =
+            lowestOver(globalThreshold(hostPower, NoiseMaskers::BY_QUARTER), t.quarterBands);
         const bool active = levelDbfs(host, start, t.size) >= ACTIVE_DBFS;
         for (std::size_t n = 0; n < noises.size(); ++n) {
             const std::vector<double> power = powerSpectrum(noises[n], start, t.size);
@@ -406,18 +410,25 @@ Audibility worstOf(std::span<const Audibility> judged) {
     return worst;
 }
 
+std::vector<Audibility> worstOverFramings(std::span<const std::vector<Audibility>> byFraming) {
+    if (byFraming.empty()) {
+        throw std::invalid_argument("no framing to take the worst of");
+    }
+    std::vector<Audibility> worst;
+    for (std::size_t n = 0; n < byFraming.front().size(); ++n) {
+        std::vector<Audibility> judged;
+        std::ranges::transform(byFraming, std::back_inserter(judged), [&](const auto& all) { return all.at(n); });
+        worst.push_back(worstOf(judged));
+    }
+    return worst;
+}
+
 std::vector<Audibility> audibility(std::span<const float> host, std::span<const std::span<const float>> noises) {
     std::vector<std::vector<Audibility>> byFraming;
     for (const Framing& framing : rulerFramings()) {
         byFraming.push_back(audibility(host, noises, framing));
     }
-    std::vector<Audibility> worst;
-    for (std::size_t n = 0; n < noises.size(); ++n) {
-        std::vector<Audibility> judged;
-        std::ranges::transform(byFraming, std::back_inserter(judged), [&](const auto& all) { return all[n]; });
-        worst.push_back(worstOf(judged));
-    }
-    return worst;
+    return worstOverFramings(byFraming);
 }
 
 Audibility audibility(std::span<const float> host, std::span<const float> noise) {

@@ -40,9 +40,10 @@ constexpr double ACTIVE_DBFS = -60;
 /// ISO 11172-3 psychoacoustic model 1 (48 kHz, full-scale sine = 96 dB SPL) on the frames of `framing`, 1024 or 2048
 /// samples long. `noise` is what was added to `host`; both are the same length, or std::invalid_argument is thrown.
 /// The bands are the critical bands up to 20 kHz; each band's threshold is the lowest of the global threshold over its
-/// lines, and its noise the power of all its lines together. The threshold is the level of a just-masked tone, and a
-/// band of noise is heard as one at its whole power, so that measuring the noise by its mean power per line would let
-/// through a noise as loud as the host.
+/// lines, and its noise the power of all its lines together. For the quarter-band figure the host's threshold is built
+/// with its noise maskers gathered per quarter band, so that it dips between the lines of a tone as the ear's does. The
+/// threshold is the level of a just-masked tone, and a band of noise is heard as one at its whole power, so that
+/// measuring the noise by its mean power per line would let through a noise as loud as the host.
 ///
 /// A frame of 2048 is the same model on twice the lines. The band edges, the threshold in quiet and the critical-band
 /// rate are set in hertz and carry over. The tonal neighbourhoods stay in lines, as the standard keeps one table in
@@ -60,6 +61,10 @@ const std::vector<Framing>& rulerFramings();
 /// The worst over several framings of one noise: the worst of each figure, and the framing, frame count and bands of
 /// the framing whose `p99` is the worst.
 Audibility worstOf(std::span<const Audibility> judged);
+
+/// For each noise, the worst over framings of its judgements; `byFraming` holds each framing's judgement of every
+/// noise.
+std::vector<Audibility> worstOverFramings(std::span<const std::vector<Audibility>> byFraming);
 
 /// The worst over `rulerFramings()` of each noise, with the host's threshold worked out once for each framing.
 std::vector<Audibility> audibility(std::span<const float> host, std::span<const std::span<const float>> noises);
@@ -98,10 +103,13 @@ const std::vector<Band>& heardBands(int size = SIZE);
 /// Each critical band cut into four of equal width in hertz; a quarter that holds no line is left out.
 const std::vector<Band>& quarterBands(int size = SIZE);
 
+/// Where the power of the lines that no tonal masker takes is gathered into one noise masker.
+enum class NoiseMaskers { BY_BAND, BY_QUARTER };
+
 /// The maskers that survive decimation; the transform's size is that of `power`.
-std::vector<Masker> maskers(const std::vector<double>& power);
+std::vector<Masker> maskers(const std::vector<double>& power, NoiseMaskers gathered = NoiseMaskers::BY_BAND);
 /// The global masking threshold on each line, linear (the same scale as `powerSpectrum`).
-std::vector<double> globalThreshold(const std::vector<double>& power);
+std::vector<double> globalThreshold(const std::vector<double>& power, NoiseMaskers gathered = NoiseMaskers::BY_BAND);
 
 }  // namespace masking
 
