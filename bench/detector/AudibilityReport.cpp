@@ -13,7 +13,7 @@
 #include "Codecs.h"
 #include "Workers.h"
 #include "mark/WavWriter.h"
-#include "platform/detector/signal/Mark.h"
+#include "platform/detector/mark/Mark.h"
 #include "support/sound/MaskingModel.h"
 
 namespace sim {

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "Scratch.h"
-#include "platform/detector/signal/Fft.h"
+#include "platform/detector/mark/Fft.h"
 #include "platform/media/SoundFile.h"
 
 namespace sim {

@@ -7,8 +7,8 @@
 
 #include "WavWriter.h"
 #include "platform/detector/ProgrammeClock.h"
-#include "platform/detector/signal/Embedder.h"
-#include "platform/detector/signal/Receiver.h"
+#include "platform/detector/embedder/Embedder.h"
+#include "platform/detector/receiver/Receiver.h"
 #include "platform/media/Resampler.h"
 #include "platform/media/SoundFile.h"
 #include "platform/runtime/Files.h"

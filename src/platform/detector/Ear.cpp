@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/detector/signal/Receiver.h"
+#include "platform/detector/receiver/Receiver.h"
 #include "platform/runtime/Run.h"
 
 namespace platform {

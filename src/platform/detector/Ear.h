@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/detector/signal/Fix.h"
+#include "platform/detector/receiver/Fix.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/Worker.h"
 

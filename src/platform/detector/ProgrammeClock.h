@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/detector/EventTable.h"
-#include "platform/detector/signal/Fix.h"
+#include "platform/detector/receiver/Fix.h"
 
 namespace platform {
 

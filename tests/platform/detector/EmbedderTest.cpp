@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/detector/signal/Embedder.h"
-#include "platform/detector/signal/Mark.h"
+#include "platform/detector/embedder/Embedder.h"
+#include "platform/detector/mark/Mark.h"
 #include "platform/media/Resampler.h"
 #include "support/sound/MaskingModel.h"
 #include "support/sound/Signals.h"

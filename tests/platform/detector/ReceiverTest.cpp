@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/detector/signal/Receiver.h"
+#include "platform/detector/receiver/Receiver.h"
 #include "support/sound/Room.h"
 
 namespace {

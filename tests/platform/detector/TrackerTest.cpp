@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/detector/signal/Searcher.h"
-#include "platform/detector/signal/Tracker.h"
+#include "platform/detector/receiver/Searcher.h"
+#include "platform/detector/receiver/Tracker.h"
 #include "support/sound/Signals.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "platform/detector/signal/Fft.h"
+#include "platform/detector/mark/Fft.h"
 
 namespace sim {
 

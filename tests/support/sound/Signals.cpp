@@ -5,9 +5,9 @@
 #include <numbers>
 #include <numeric>
 
-#include "platform/detector/signal/Embedder.h"
-#include "platform/detector/signal/Fft.h"
-#include "platform/detector/signal/Mark.h"
+#include "platform/detector/embedder/Embedder.h"
+#include "platform/detector/mark/Fft.h"
+#include "platform/detector/mark/Mark.h"
 #include "platform/media/Resampler.h"
 
 namespace sim {

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/detector/signal/Whitener.h"
+#include "platform/detector/receiver/Whitener.h"
 
 /// Made-up programmes and rooms, for the detector's tests and its benchmark.
 namespace sim {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/detector/signal/Fft.h"
+#include "platform/detector/mark/Fft.h"
 
 /// The watermark's format. Soundtracks already broadcast depend on every number in this file.
 ///

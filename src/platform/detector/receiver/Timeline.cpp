@@ -1,4 +1,4 @@
-#include "platform/detector/signal/Timeline.h"
+#include "platform/detector/receiver/Timeline.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/detector/signal/Masking.h"
+#include "platform/detector/mark/Masking.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/detector/signal/Timeline.h"
+#include "platform/detector/receiver/Timeline.h"
 
 namespace platform::mark {
 

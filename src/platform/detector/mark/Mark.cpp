@@ -1,4 +1,4 @@
-#include "platform/detector/signal/Mark.h"
+#include "platform/detector/mark/Mark.h"
 
 #include <numbers>
 #include <random>

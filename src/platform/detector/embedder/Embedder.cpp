@@ -1,13 +1,13 @@
-#include "platform/detector/signal/Embedder.h"
+#include "platform/detector/embedder/Embedder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
 
-#include "platform/detector/signal/Carrier.h"
-#include "platform/detector/signal/Mark.h"
-#include "platform/detector/signal/Masking.h"
+#include "platform/detector/mark/Carrier.h"
+#include "platform/detector/mark/Mark.h"
+#include "platform/detector/mark/Masking.h"
 
 namespace platform::mark {
 

@@ -1,9 +1,9 @@
-#include "platform/detector/signal/Carrier.h"
+#include "platform/detector/mark/Carrier.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/detector/signal/Mark.h"
+#include "platform/detector/mark/Mark.h"
 
 namespace platform::mark {
 

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/detector/signal/Fft.h"
+#include "platform/detector/mark/Fft.h"
 
 namespace platform::mark {
 

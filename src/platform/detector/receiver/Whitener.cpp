@@ -1,9 +1,9 @@
-#include "platform/detector/signal/Whitener.h"
+#include "platform/detector/receiver/Whitener.h"
 
 #include <algorithm>
 
-#include "platform/detector/signal/Mark.h"
-#include "platform/detector/signal/Masking.h"
+#include "platform/detector/mark/Mark.h"
+#include "platform/detector/mark/Masking.h"
 
 namespace platform::mark {
 

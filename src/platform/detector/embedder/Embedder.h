@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/detector/signal/Carrier.h"
+#include "platform/detector/mark/Carrier.h"
 
 namespace platform::mark {
 

@@ -1,4 +1,4 @@
-#include "platform/detector/signal/Tracker.h"
+#include "platform/detector/receiver/Tracker.h"
 
 #include <algorithm>
 #include <array>

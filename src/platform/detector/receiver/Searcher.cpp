@@ -1,4 +1,4 @@
-#include "platform/detector/signal/Searcher.h"
+#include "platform/detector/receiver/Searcher.h"
 
 #include <algorithm>
 #include <array>

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "platform/detector/signal/Fix.h"
-#include "platform/detector/signal/Searcher.h"
-#include "platform/detector/signal/Tracker.h"
-#include "platform/detector/signal/Whitener.h"
+#include "platform/detector/receiver/Fix.h"
+#include "platform/detector/receiver/Searcher.h"
+#include "platform/detector/receiver/Tracker.h"
+#include "platform/detector/receiver/Whitener.h"
 
 namespace platform::mark {
 

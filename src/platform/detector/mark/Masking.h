@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/detector/signal/Fft.h"
-#include "platform/detector/signal/Mark.h"
+#include "platform/detector/mark/Fft.h"
+#include "platform/detector/mark/Mark.h"
 
 namespace platform::mark {
 

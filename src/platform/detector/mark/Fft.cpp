@@ -1,4 +1,4 @@
-#include "platform/detector/signal/Fft.h"
+#include "platform/detector/mark/Fft.h"
 
 #include <kiss_fftr.h>
 

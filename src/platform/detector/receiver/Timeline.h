@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/detector/signal/Mark.h"
-#include "platform/detector/signal/Whitener.h"
+#include "platform/detector/mark/Mark.h"
+#include "platform/detector/receiver/Whitener.h"
 
 namespace platform::mark {
 

@@ -1,4 +1,4 @@
-#include "platform/detector/signal/Receiver.h"
+#include "platform/detector/receiver/Receiver.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <map>
 
-#include "platform/detector/signal/Timeline.h"
+#include "platform/detector/receiver/Timeline.h"
 
 namespace platform::mark {
 
