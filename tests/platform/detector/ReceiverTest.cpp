@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/detector/receiver/Receiver.h"
+#include "platform/media/Resampler.h"
 #include "support/sound/Room.h"
 
 namespace {
@@ -106,6 +107,52 @@ double longestGap(const std::vector<Reading>& readings, double from, double to) 
         }
     }
     return longest;
+}
+
+/// As heard from a loudspeaker whose clock runs `ppm` fast.
+Sound drifted(const Sound& sound, int ppm) {
+    constexpr int MILLION = 1'000'000;
+    return platform::resample(sound, MILLION + ppm, MILLION);
+}
+
+// A noise drowns the mark soon after the first reading, before the tracker has measured the loudspeaker's pace, and
+// so long that the followed timeline drifts out of the tracker's reach. Searches find the same timeline once the
+// noise stops, and it is followed from there.
+TEST(Receiver, FollowsTheTimelineAgainAfterANoiseHasDrownedItForLong) {
+    Dice dice(10);
+    constexpr double BEFORE = 1.2;
+    constexpr double NOISE = 30;
+    constexpr double AFTER = 8;
+    const Sound programme = recordedMusic(BEFORE + NOISE + AFTER, dice);
+    Sound drowned(samplesIn(BEFORE));
+    append(drowned, noise(NOISE, 1, dice));
+    Sound sound = marked(programme, 56);
+    addAt(sound, drowned, power(programme), 15);
+    for (const int ppm : {-97, 160}) {
+        SCOPED_TRACE(testing::Message() << ppm << " ppm");
+        const std::vector<Reading> readings = listen(drifted(sound, ppm));
+        EXPECT_LE(timeOfChange(readings, {}, {0, 56, 0}), BEFORE);
+        ASSERT_FALSE(readings.empty());
+        EXPECT_GE(readings.back().heard, BEFORE + NOISE + AFTER - 1);
+        EXPECT_LE(longestGap(readings, BEFORE + NOISE, BEFORE + NOISE + AFTER), NOISE + 4);
+    }
+}
+
+// After a seek by whole frames, a search may still find the old timeline in the sound from before the seek, since
+// pilot and id run on through it: where the tracker does not confirm that sound (a faint mark, people talking), what
+// a search finds of the followed timeline is read only if the newest sound bears it out by itself.
+TEST(Receiver, DropsTheOldMomentSoonAfterASeekThatASearchStillHears) {
+    Dice dice(31);
+    constexpr double SEEK = 12;
+    const Sound sent = marked(recordedMusic(40, dice), 56, -3);
+    Sound sound = excerpt(sent, 1, SEEK);
+    append(sound, excerpt(sent, 1 + SEEK + 3 * FRAME_SECONDS, 12));
+    const std::vector<Reading> readings = listen(Room(dice).hear(sound, music(24, dice)));
+    const double seek = timeOfChange(readings, {0, 56, 1}, {0, 56, 1 + 3 * FRAME_SECONDS});
+    EXPECT_LE(seek, 2 * SEEK);
+    for (const Reading& reading : readings) {
+        EXPECT_FALSE(reading.heard > SEEK + 2 && std::abs(reading.origin - 1) < TOLERANCE) << "at " << reading.heard;
+    }
 }
 
 // Each lap has counters of its own. Heard well into a lap; from just before a lap's end, out of silence, so that the

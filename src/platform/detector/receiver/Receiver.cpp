@@ -100,14 +100,21 @@ bool Receiver::search(const Stretch& stretch, double maxDrift) {
     if (!found) {
         return false;
     }
-    // Finding the followed timeline again may rest on sound from before a seek alone, and reads it less closely than
-    // the tracker has come to: the tracker has the last word.
+    // Finding the followed timeline again reads it less closely than the tracker has come to, so the tracker goes on
+    // if it can. It may have drifted out of its reach, as after a long noise, before it had measured the loudspeaker's
+    // pace: then the search's reading takes over, but only if the newest sound bears it out by itself, since a search
+    // may rest on sound from before a seek alone.
     const auto heard = static_cast<double>(_heard);
-    if (_tracker && found->episode == _tracker->timeline().episode &&
-        std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE) {
-        return _tracker->confirm(stretch);
+    const bool followed = _tracker && found->episode == _tracker->timeline().episode &&
+                          std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE;
+    if (followed && _tracker->confirm(stretch)) {
+        return true;
     }
-    _tracker.emplace(*found, stretch.seconds());
+    Tracker next(*found, stretch.seconds());
+    if (followed && !next.heardLately(stretch)) {
+        return false;
+    }
+    _tracker = std::move(next);
     return true;
 }
 

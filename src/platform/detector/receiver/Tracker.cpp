@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <numeric>
+#include <tuple>
 
 namespace platform::mark {
 
@@ -63,22 +64,32 @@ float chanceOf(std::span<const float> sound) {
 Tracker::Tracker(const Timeline& timeline, double seconds) : _timeline(timeline), _baseline(seconds * INPUT_RATE) {}
 
 bool Tracker::confirm(const Stretch& stretch) {
-    const std::vector<float> sound = stretch.atPace(_timeline.pace);
-    const double expected = _timeline.positionAt(static_cast<double>(stretch.start));
-    const std::int64_t position = std::llround(expected);
-    const auto [delayed, advanced] = match(sound, position);
-
-    std::array<float, Matches().size()> powers{};
-    std::ranges::transform(delayed, advanced, powers.begin(), [](Complex a, Complex b) { return std::norm(a + b); });
-    const std::ptrdiff_t best = std::ranges::max_element(powers) - powers.begin();
-    if (powers[best] <= CONFIRMING_POWER * chanceOf(sound) ||
-        std::norm(delayed[best] - advanced[best]) > MAX_IMBALANCE * powers[best] ||
-        !recentAgrees(sound, position, delayed[best], advanced[best], best)) {
+    const Heard heard = hear(stretch);
+    if (heard.power <= CONFIRMING_POWER * chanceOf(heard.sound) ||
+        std::norm(heard.delayed[heard.best] - heard.advanced[heard.best]) > MAX_IMBALANCE * heard.power ||
+        !recentAgrees(heard)) {
         return false;
     }
-    const double error = static_cast<double>(position + best - REACH) - expected;
+    const double error = static_cast<double>(heard.position + heard.best - REACH) - heard.expected;
     correct(stretch.middle(), _timeline.positionAt(stretch.middle()) + error);
     return true;
+}
+
+bool Tracker::heardLately(const Stretch& stretch) {
+    return recentAgrees(hear(stretch));
+}
+
+Tracker::Heard Tracker::hear(const Stretch& stretch) {
+    Heard heard{.sound = stretch.atPace(_timeline.pace),
+                .expected = _timeline.positionAt(static_cast<double>(stretch.start))};
+    heard.position = std::llround(heard.expected);
+    std::tie(heard.delayed, heard.advanced) = match(heard.sound, heard.position);
+    std::array<float, Matches().size()> powers{};
+    std::ranges::transform(heard.delayed, heard.advanced, powers.begin(),
+                           [](Complex a, Complex b) { return std::norm(a + b); });
+    heard.best = std::ranges::max_element(powers) - powers.begin();
+    heard.power = powers[heard.best];
+    return heard;
 }
 
 std::pair<Tracker::Matches, Tracker::Matches> Tracker::match(std::span<const float> sound, std::int64_t position) {
@@ -99,21 +110,22 @@ std::pair<Tracker::Matches, Tracker::Matches> Tracker::match(std::span<const flo
     return {delayed, advanced};
 }
 
-/// Whether the newest part of `sound` leans towards the whole's matches at the lag `best` by itself, for each counter
+/// Whether the newest part of the sound leans towards the whole's matches at the best lag by itself, for each counter
 /// alone: an echo a whole number of slots late brings one of them back after a seek by as many frames.
-bool Tracker::recentAgrees(std::span<const float> sound, std::int64_t position, Complex delayed, Complex advanced,
-                           std::ptrdiff_t best) {
-    if (sound.size() <= RECENT) {
+bool Tracker::recentAgrees(const Heard& heard) {
+    if (heard.sound.size() <= RECENT) {
         return true;
     }
-    const std::span recent = sound.last(RECENT);
-    const auto [recentDelayed, recentAdvanced] = match(recent, position + std::ssize(sound) - std::ssize(recent));
+    const std::span recent = std::span(heard.sound).last(RECENT);
+    const auto [recentDelayed, recentAdvanced] =
+        match(recent, heard.position + std::ssize(heard.sound) - std::ssize(recent));
     // Each counter has half of the chance matches' power.
     const float least = RECENT_SCORE * std::sqrt(chanceOf(recent) / 4);
     const auto agrees = [least](Complex part, Complex whole) {
         return timesConjugate(part, whole).real() / std::abs(whole) > least;
     };
-    return agrees(recentDelayed[best], delayed) && agrees(recentAdvanced[best], advanced);
+    return agrees(recentDelayed[heard.best], heard.delayed[heard.best]) &&
+           agrees(recentAdvanced[heard.best], heard.advanced[heard.best]);
 }
 
 const Tracker::LapCounters& Tracker::countersOf(int lap) {

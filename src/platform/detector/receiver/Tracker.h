@@ -23,6 +23,8 @@ public:
 
     /// Whether the stretch bears the timeline out; if so, the timeline is corrected by it.
     bool confirm(const Stretch& stretch);
+    /// Whether the newest part of the stretch leans towards the timeline by itself.
+    bool heardLately(const Stretch& stretch);
 
 private:
     struct LapCounters {
@@ -30,12 +32,23 @@ private:
         std::vector<Complex> advanced;
     };
 
+    /// How the stretch matches both counters at each lag, and the lag where they match best together.
+    struct Heard {
+        std::vector<float> sound;
+        double expected;
+        std::int64_t position;
+        Matches delayed;
+        Matches advanced;
+        std::ptrdiff_t best;
+        float power;
+    };
+
+    Heard hear(const Stretch& stretch);
     /// Made when the timeline first reaches the lap.
     const LapCounters& countersOf(int lap);
     /// How `sound` matches the delayed and the advanced counter, if it begins within REACH of `position`.
     std::pair<Matches, Matches> match(std::span<const float> sound, std::int64_t position);
-    bool recentAgrees(std::span<const float> sound, std::int64_t position, Complex delayed, Complex advanced,
-                      std::ptrdiff_t best);
+    bool recentAgrees(const Heard& heard);
     void correct(double heard, double position);
 
     Timeline _timeline;
