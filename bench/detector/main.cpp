@@ -19,17 +19,18 @@
 #include "platform/detector/receiver/Receiver.h"
 #include "platform/media/Resampler.h"
 #include "platform/media/SoundFile.h"
+#include "support/sound/LivingRoom.h"
 #include "support/sound/MarkLevels.h"
 #include "support/sound/MaskingModel.h"
-#include "support/sound/Room.h"
 
 namespace {
 
 using namespace sim;
 namespace mark = platform::mark;
 
-/// Each trial listens this long after joining, and as long again after a seek.
-constexpr double LEG_SECONDS = 20;
+/// Each trial listens this long after joining, and as long again after a seek: long enough to tell a first reading
+/// within 30 s from none.
+constexpr double LEG_SECONDS = 30;
 constexpr double FRAME_SECONDS = static_cast<double>(mark::FRAME) / mark::RATE;
 /// A reading further out than this is wrong rather than inexact.
 constexpr double WRONG_SECONDS = 0.1;
@@ -192,7 +193,8 @@ Tally measureChannel(const Sound& sent, int episode, Channel channel, const Soun
         Sound sound = excerpt(sent, trial.from, LEG_SECONDS);
         append(sound, excerpt(sent, trial.to, LEG_SECONDS));
         if (channel >= Channel::ROOM) {
-            Room room(dice);
+            // Every run of joins spans the rooms from the clearest to the most reverberant.
+            LivingRoom room(dice, (join + between(dice, 0, 1)) / joins);
             trial.pace = room.pace();
             sound = room.hear(sound, channel == Channel::TALKERS ? someOf(talkers, 2 * LEG_SECONDS, dice) : Sound());
         }
@@ -223,12 +225,19 @@ std::string inSeconds(double seconds) {
     return seconds == NEVER ? "never" : fmt::format("{:.1f}", seconds);
 }
 
+/// The share of joins with no reading within the first leg, in per cent.
+double neverShare(const std::vector<double>& locks) {
+    const auto never = std::ranges::count_if(locks, [](double seconds) { return seconds > LEG_SECONDS; });
+    return 100.0 * static_cast<double>(never) / static_cast<double>(locks.size());
+}
+
 std::string lockRow(const std::string& name, const Tally& tally) {
-    return fmt::format("  {:8} {:>5} {:>5} {:>5} {:>9} {:>10} {:8.1f} {:8.1f} {:9.1f} {:5}/{:<5} {:8.2f}\n", name,
-                       inSeconds(quantile(tally.locks, 0.5)), inSeconds(quantile(tally.locks, 0.95)),
-                       inSeconds(quantile(tally.locks, 1)), inSeconds(quantile(tally.seeks, 0.95)),
-                       inSeconds(quantile(tally.frameSeeks, 0.95)), tally.longestGap, tally.latestOld,
-                       tally.worstError * 1000, tally.wrong, tally.fixes, tally.inSync.percent());
+    return fmt::format("  {:8} {:>5} {:>5} {:>5} {:6.0f} {:>9} {:>10} {:8.1f} {:8.1f} {:9.1f} {:5}/{:<5} {:8.2f}\n",
+                       name, inSeconds(quantile(tally.locks, 0.5)), inSeconds(quantile(tally.locks, 0.95)),
+                       inSeconds(quantile(tally.locks, 1)), neverShare(tally.locks),
+                       inSeconds(quantile(tally.seeks, 0.95)), inSeconds(quantile(tally.frameSeeks, 0.95)),
+                       tally.longestGap, tally.latestOld, tally.worstError * 1000, tally.wrong, tally.fixes,
+                       tally.inSync.percent());
 }
 
 /// Adds the tasks that measure `sent` on every channel, `joins` at a time.
@@ -265,7 +274,7 @@ void measureUnmarked(const std::vector<Programme>& programmes, const Sound& talk
     for (int minute = firstMinute; minute < firstMinute + minutes; ++minute) {
         const Sound programme = someOf(programmes[minute % programmes.size()].sound, SECONDS, dice);
         const Sound others = someOf(talkers, SECONDS, dice);
-        listen(Room(dice).hear(programme, others), [&](double, const std::optional<mark::Fix>& fix, Cost cost) {
+        listen(LivingRoom(dice).hear(programme, others), [&](double, const std::optional<mark::Fix>& fix, Cost cost) {
             locks += fix.has_value();
             searching += cost;
         });
@@ -390,8 +399,9 @@ void measure(const Options& options) {
     fmt::print(
         "{} joins for each programme and channel, each followed by a seek, half of those by whole frames; {} hosts, "
         "seed {}\n"
-        "                lock, s       seek, s  by frames  longest  old read     worst       wrong  in sync,\n"
-        "          median  95 % worst      95 %       95 %   gap, s  until, s error, ms    readings  % of core\n",
+        "                lock, s      never, seek, s  by frames  longest  old read     worst       wrong  in sync,\n"
+        "          median  95 % worst  % in 30 s    95 %       95 %   gap, s  until, s error, ms    readings  % of "
+        "core\n",
         options.joins, nameOf(hostSet(options)), seedOf(options));
     const Sent* slowest = nullptr;
     const auto talkersLock = [](const Sent& sent) {
