@@ -11,17 +11,17 @@
 #include <thread>
 
 #include "AudibilityReport.h"
-#include "Codecs.h"
-#include "Material.h"
-#include "Recordings.h"
 #include "Workers.h"
 #include "platform/detector/embedder/Embedder.h"
 #include "platform/detector/receiver/Receiver.h"
 #include "platform/media/Resampler.h"
 #include "platform/media/SoundFile.h"
-#include "support/sound/LivingRoom.h"
-#include "support/sound/MarkLevels.h"
-#include "support/sound/MaskingModel.h"
+#include "sim/Codecs.h"
+#include "sim/LivingRoom.h"
+#include "sim/MarkLevels.h"
+#include "sim/MaskingModel.h"
+#include "sim/Material.h"
+#include "sim/Recordings.h"
 
 namespace {
 
