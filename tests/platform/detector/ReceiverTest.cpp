@@ -5,7 +5,7 @@
 
 #include "platform/detector/receiver/Receiver.h"
 #include "platform/media/Resampler.h"
-#include "support/sound/Room.h"
+#include "sim/Room.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "support/sound/LivingRoom.h"
+#include "sim/LivingRoom.h"
 
 #include <algorithm>
 #include <array>
