@@ -103,7 +103,8 @@ bool Receiver::search(const Stretch& stretch, double maxDrift) {
     // Finding the followed timeline again reads it less closely than the tracker has come to, so the tracker goes on
     // if it can. It may have drifted out of its reach, as after a long noise, before it had measured the loudspeaker's
     // pace: then the search's reading takes over, but only if the newest sound bears it out by itself, since a search
-    // may rest on sound from before a seek alone.
+    // may rest on sound from before a seek alone. After a seek by whole frames, chance passes that test, two standard
+    // deviations for each counter, once in 1900 searches that still find the old timeline.
     const auto heard = static_cast<double>(_heard);
     const bool followed = _tracker && found->episode == _tracker->timeline().episode &&
                           std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE;
