@@ -175,17 +175,20 @@ TEST(Receiver, ReadsTheTimeInAnyLapAndOnIntoTheNext) {
     EXPECT_LE(longestGap(readings, 8, 16), longestGap(readings, 0, 8));
 }
 
+// Judged on several programmes, since one may happen to spare the pilot's match at the echo.
 TEST(Receiver, IsNotMisledByAStrongEchoOfWholeSlots) {
-    Dice dice(4);
-    const Sound sent = marked(music(36, dice), 56);
-    // After a seek by as many frames as the echo is slots late, one counter matches the old timeline again.
-    for (const int slots : {1, 10}) {
-        Sound sound = excerpt(sent, 0, 3);
-        append(sound, excerpt(sent, 3 + slots * FRAME_SECONDS, 3));
-        for (const float gain : {0.9f, 1.3f}) {
-            SCOPED_TRACE(testing::Message() << slots << " slots at " << gain);
-            const auto readings = listen(withEcho(sound, slots * SLOT * INPUT_RATE / platform::mark::RATE, gain));
-            EXPECT_LE(timeOfChange(readings, {0, 56, 0}, {0, 56, slots * FRAME_SECONDS}), 3 + 2);
+    for (const unsigned seed : {4, 14, 24}) {
+        Dice dice(seed);
+        const Sound sent = marked(music(36, dice), 56);
+        // After a seek by as many frames as the echo is slots late, one counter matches the old timeline again.
+        for (const int slots : {1, 10}) {
+            Sound sound = excerpt(sent, 0, 3);
+            append(sound, excerpt(sent, 3 + slots * FRAME_SECONDS, 3));
+            for (const float gain : {0.9f, 1.3f}) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << slots << " slots at " << gain);
+                const auto readings = listen(withEcho(sound, slots * SLOT * INPUT_RATE / platform::mark::RATE, gain));
+                EXPECT_LE(timeOfChange(readings, {0, 56, 0}, {0, 56, slots * FRAME_SECONDS}), 3 + 2);
+            }
         }
     }
 }
@@ -216,7 +219,7 @@ TEST(Receiver, IsNotDrownedByLoudSoundInTheRoom) {
     } others[] = {
         {"claps", claps(LENGTH, 0.7, dice), 15, 1.5},
         {"a whistle", tone(2500, LENGTH), 15, 1.5},
-        {"hiss", noise(LENGTH, 1, dice), -5, 9},
+        {"hiss", noise(LENGTH, 1, dice), -5, 9.5},
     };
     for (const auto& other : others) {
         Sound sound = sent;

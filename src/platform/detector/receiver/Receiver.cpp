@@ -12,7 +12,7 @@ constexpr std::int64_t LISTEN_EVERY = INPUT_RATE / 2;
 constexpr double SHORT_SECONDS = 2;
 constexpr double SHORT_DRIFT = 200e-6;
 constexpr double LONG_SECONDS = 8;
-constexpr double LONG_DRIFT = 100e-6;
+constexpr double LONG_DRIFT = 200e-6;
 constexpr double MIDDLE_SECONDS = 4;
 /// A faint mark needs longer still. These cost the most, and come once in so many long searches.
 constexpr double LONGEST_SECONDS = 16;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <limits>
-#include <numbers>
 #include <numeric>
 #include <utility>
 
@@ -14,11 +12,12 @@ namespace {
 
 /// A drift that moves the two ends of a stretch this many seconds apart is the step between the paces tried.
 constexpr double PACE_STEP_SECONDS = 130e-6;
+/// The pace is sought first among paces this many steps apart.
+constexpr int COARSE_STEPS = 2;
 
 // Powers, as multiples of the mean.
 constexpr float GLIMPSE_POWER = 12;
 constexpr float PILOT_POWER = 13.5f;
-constexpr float ECHO_POWER = 10;
 constexpr float DIRECT_POWER = 19;
 
 // Scores, in standard deviations. By calculation, chance passes all these tests together less than once in a
@@ -29,15 +28,24 @@ constexpr float COUNTER_SCORE = 5.5f + 0.345f;
 constexpr float JOINT_SCORE = 9.8f + 0.345f;
 static_assert(LAPS == 8, "the counter's scores allow for eight laps");
 constexpr float COUNTER_MARGIN = 1.5f;
+/// The most that the two counters may differ at a delay, against their sum, in power, to be taken into the channel.
+constexpr float MAX_IMBALANCE = 0.25f;
 
-/// How far from the strongest path the others are looked for, and how much weaker they may be.
-constexpr int ECHO_REACH = RATE * 60 / 1000;
-constexpr float ECHO_SHARE = 0.05f;
 /// How far ahead of the strongest path the direct sound is looked for: a second loudspeaker can lag by this much.
 constexpr int DIRECT_REACH = RATE * 200 / 1000;
 /// Anything weaker ahead of the strongest path may be its own ringing, under tonal music: a programme whose harmonics
-/// leave the mark heard only between them rings at a quarter of the strongest path's power and more.
-constexpr float DIRECT_SHARE = 0.5f;
+/// leave the mark heard only between them rings at a quarter of the strongest path's power and more. A direct sound
+/// 2.3 dB under an echo, at 0.59 of its power, reads as low as 0.4 of it in a search's noise.
+constexpr float DIRECT_SHARE = 0.35f;
+/// How far after the strongest path the room's reverberation is gathered: a living room's dies away by 60 dB in 0.7 s.
+constexpr int LATE_REACH = RATE * 400 / 1000;
+/// Delays on either side over which the room's power is averaged.
+constexpr int SMOOTHING = 64;
+/// The most that any path counts for in that average, in multiples of the mean power.
+constexpr float PATH_CAP = 4;
+/// How far a single path must pass the most that chance reaches in half a frame, in multiples of chance's mean power,
+/// so that chance passes it in the gathered delays, a third as many, once in some fifteen searches: e^-2 of 0.44.
+constexpr float SINGLE_MARGIN = 2;
 
 /// The fold times the conjugate of the sequence, by frequency, scaled to a mean power of 1.
 Spectrum normalisedProduct(Spectrum folded, const Spectrum& sequence) {
@@ -61,8 +69,10 @@ int strongest(const std::vector<Complex>& correlation) {
     return best;
 }
 
+}  // namespace
+
 /// How the sound reaches the microphone, as far as the sequences known so far show it.
-struct Channel {
+struct Searcher::Channel {
     /// For each delay within the frame. The mean power is 1.
     std::vector<Complex> response;
     /// How much of the mark's power those sequences have.
@@ -80,29 +90,77 @@ struct Channel {
         share += matchShare;
     }
 
-    /// The delays of the strongest path and its echoes.
-    std::vector<int> paths() const {
+    /// The spectrum by whose conjugate a product is multiplied to gather a match over every path: the response at
+    /// each delay, weighed by how much of its power is the room's (a matched filter for a noisy estimate). Single
+    /// strong paths stand out by themselves; the reverberation's many weak ones only in the power averaged over the
+    /// delays around, in which no path counts for more than PATH_CAP. Each stands out only as far as it passes all
+    /// that chance reaches in the half of the frame furthest from the strongest path, where the room is silent: the
+    /// programme colours chance, and the matches of neighbouring delays with it.
+    Spectrum paths(AnalyticFft& everyDelay) const {
         const int peak = strongest(response);
-        const float least = std::max(ECHO_POWER, ECHO_SHARE * power(peak));
-        std::vector<int> delays;
-        for (int delay = peak - ECHO_REACH; delay <= peak + ECHO_REACH; ++delay) {
-            if (power(delay) >= std::max({least, power(delay - 1), power(delay + 1)})) {
-                delays.push_back(wrap(delay));
+        std::vector<float> powers(FRAME);
+        std::vector<float> averaged(FRAME);
+        float sum = 0;
+        for (int delay = peak - SMOOTHING; delay < peak + FRAME - SMOOTHING; ++delay) {
+            powers[wrap(delay)] = power(delay);
+            sum += std::min(powers[wrap(delay)], PATH_CAP);
+            if (delay > peak + SMOOTHING) {
+                sum -= std::min(power(delay - 2 * SMOOTHING - 1), PATH_CAP);
+            }
+            if (delay >= peak + SMOOTHING) {
+                averaged[wrap(delay - SMOOTHING)] = sum / (2 * SMOOTHING + 1);
             }
         }
-        return delays;
+        const auto farthest = [&](const std::vector<float>& values) {
+            float most = 0;
+            for (int delay = peak + FRAME / 4; delay < peak + 3 * FRAME / 4; ++delay) {
+                most = std::max(most, values[wrap(delay)]);
+            }
+            return most;
+        };
+        const float chance = chancePower(peak);
+        const float singleChance = farthest(powers) + SINGLE_MARGIN * chance;
+        const float averageChance = farthest(averaged);
+        std::vector<Complex> weighed(FRAME);
+        for (int delay = peak - DIRECT_REACH; delay <= peak + LATE_REACH; ++delay) {
+            const int at = wrap(delay);
+            const float single = powers[at] > singleChance ? powers[at] - chance : 0;
+            const float room = std::max({averaged[at] - averageChance, single, 0.0f});
+            weighed[at] = room / (room + chance) * response[at];
+        }
+        // The forward transform, by way of the inverse: the conjugate of the inverse of the conjugate.
+        std::ranges::for_each(weighed, [](Complex& value) { value = std::conj(value); });
+        Spectrum spectrum = everyDelay.inverse(std::move(weighed));
+        spectrum.resize(FRAME / 2 + 1);
+        std::ranges::for_each(spectrum, [](Complex& value) { value = std::conj(value); });
+        return spectrum;
     }
 
-    /// How long before `peak` the first path arrives.
+    /// The mean power of a chance match, from the half of the frame furthest from the strongest path.
+    float chancePower(int peak) const {
+        float sum = 0;
+        for (int delay = peak + FRAME / 4; delay < peak + 3 * FRAME / 4; ++delay) {
+            sum += power(delay);
+        }
+        return sum / (FRAME / 2);
+    }
+
+    /// How long before `peak` the first path arrives. Paths are compared by the power around them, which a path
+    /// between two delays spreads over both.
     int leadOver(int peak) const {
-        const float least = std::max(DIRECT_POWER, DIRECT_SHARE * power(peak));
+        const auto around = [&](int delay) { return power(delay - 1) + power(delay) + power(delay + 1); };
+        const float least = DIRECT_SHARE * around(peak);
         int lead = DIRECT_REACH;
-        while (lead > 0 && power(peak - lead) < least) {
+        while (lead > 0 &&
+               !(power(peak - lead) >= std::max({DIRECT_POWER, power(peak - lead - 1), power(peak - lead + 1)}) &&
+                 around(peak - lead) >= least)) {
             --lead;
         }
         return lead;
     }
 };
+
+namespace {
 
 struct Choice {
     int slot = 0;
@@ -111,50 +169,21 @@ struct Choice {
     float margin = 0;
 };
 
-/// The slot at which `match(delay, slot)` agrees best with the channel, over all its paths.
-Choice chooseSlot(const Channel& channel, const auto& match) {
-    std::array<float, SLOTS> scores{};
-    for (const int delay : channel.paths()) {
-        for (int slot = 0; slot < SLOTS; ++slot) {
-            scores[slot] += timesConjugate(match(delay, slot), channel.response[delay]).real();
-        }
-    }
+/// The best of `scores`, against the spread of the others, and its margin over the next best of its lap of SLOTS.
+Choice choose(std::vector<float> scores) {
     const auto best = std::ranges::max_element(scores);
+    const int index = static_cast<int>(best - scores.begin());
     const float top = std::exchange(*best, 0);
-    const float deviation = std::sqrt(std::inner_product(scores.begin(), scores.end(), scores.begin(), 0.0f) / SLOTS);
+    const auto count = static_cast<float>(scores.size());
+    const float deviation = std::sqrt(std::inner_product(scores.begin(), scores.end(), scores.begin(), 0.0f) / count);
     if (deviation == 0) {
         return {};
     }
-    return {static_cast<int>(best - scores.begin()), top / deviation, (top - std::ranges::max(scores)) / deviation};
-}
-
-/// The lap with the frame that agrees best with the channel along its strongest path, at `peak`.
-int likeliestLap(const auto& counters, const Channel& channel, int peak) {
-    int best = 0;
-    float bestScore = -std::numeric_limits<float>::infinity();
-    for (int frame = 0; frame < LAPS * SLOTS; ++frame) {
-        if (const float score = timesConjugate(counters.match(peak, frame), channel.response[peak]).real();
-            score > bestScore) {
-            best = frame / SLOTS;
-            bestScore = score;
-        }
-    }
-    return best;
+    const auto lap = std::span(scores).subspan(index / SLOTS * SLOTS, SLOTS);
+    return {index, top / deviation, (top - std::ranges::max(lap)) / deviation};
 }
 
 }  // namespace
-
-/// Frequency k + SLOTS m at delay r + SLOT j turns by k j / SLOTS, which a transform of SLOTS points makes, and by
-/// m r / SLOT and k r / FRAME, which are applied before it. These are the conjugates of the last two.
-Searcher::SlotTurns::SlotTurns(int delay) : residue(delay % SLOT) {
-    constexpr double TURN = 2 * std::numbers::pi;
-    for (int m = 0; m < SLOT; ++m) {
-        coarse[m] = std::polar(1.0f, static_cast<float>(-TURN * m * residue / SLOT));
-    }
-    for (int k = 0; k < SLOTS; ++k) {
-        fine[k] = std::polar(1.0f, static_cast<float>(-TURN * k * residue / FRAME));
-    }
-}
 
 Searcher::Searcher()
     : _fft(FRAME),
@@ -176,77 +205,116 @@ std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift
         return std::nullopt;
     }
 
-    const Correlation id = correlate(folded, _id, _everyDelay);
-    const auto matchId = [&](int delay, int slot) { return id[wrap(delay + slot * SLOT)]; };
-    const Choice episode = chooseSlot(channel, matchId);
+    const Spectrum idProduct = normalisedProduct(folded, _id);
+    const Correlation idOverPaths = overPaths(idProduct, channel.paths(_everyDelay));
+    std::vector<float> idScores(SLOTS);
+    std::ranges::transform(idOverPaths, idScores.begin(), [](Complex match) { return match.real(); });
+    const Choice episode = choose(std::move(idScores));
     if (episode.score < ID_SCORE || episode.slot < FIRST_EPISODE) {
         return std::nullopt;
     }
-    channel.refine(matchId, episode.slot, ID_SHARE);
+    const Correlation id = _everyDelay.inverse(idProduct);
+    channel.refine([&](int delay, int slot) { return id[wrap(delay + slot * SLOT)]; }, episode.slot, ID_SHARE);
 
     const int peak = strongest(channel.response);
     const int last = static_cast<int>(sound.size()) - 1;
     const int newestFrame = last - wrap(last - peak);
-    // A look at every lap along the strongest path alone, then a close one at the likeliest.
-    Counters counters = correlateCounters(sound, newestFrame, episode.slot, peak);
-    const int lap = likeliestLap(counters, channel, peak);
-    reveal(counters, lap);
-    if (lap > 0) {
-        reveal(counters, lap - 1);
+    Counters counters = correlateCounters(sound, newestFrame, episode.slot, channel.paths(_everyDelay));
+    std::vector<float> frameScores(LAPS * SLOTS);
+    for (int frame = 0; frame < LAPS * SLOTS; ++frame) {
+        frameScores[frame] = counters.match(frame).real();
     }
-    const auto matchCounters = [&](int delay, int slot) { return counters.match(delay, lap * SLOTS + slot); };
-    const Choice frame = chooseSlot(channel, matchCounters);
+    const Choice frame = choose(std::move(frameScores));
     if (frame.score < COUNTER_SCORE || frame.margin < COUNTER_MARGIN || episode.score + frame.score < JOINT_SCORE) {
         return std::nullopt;
     }
-    channel.refine(matchCounters, frame.slot, COUNTERS_SHARE);
-
-    return Timeline{.episode = episode.slot,
-                    .heard = stretch.middle(),
-                    .position = static_cast<double>(lap * SLOTS + frame.slot) * FRAME - newestFrame +
-                                stretch.seconds() / 2 * INPUT_RATE * *pace,
-                    .pace = *pace,
-                    .lead = channel.leadOver(peak)};
+    refineByCounters(channel, counters, frame.slot);
+    return Timeline{
+        .episode = episode.slot,
+        .heard = stretch.middle(),
+        .position = static_cast<double>(frame.slot) * FRAME - newestFrame + stretch.seconds() / 2 * INPUT_RATE * *pace,
+        .pace = *pace,
+        .lead = channel.leadOver(peak)};
 }
 
-/// The pace at which the pilot stands out most, if it does at all.
+/// The pace at which the pilot stands out most, if it does at all: first among paces COARSE_STEPS steps apart, each
+/// of which loses a little of the pilot at the paces between, then at those around the best.
 std::optional<double> Searcher::findPace(const Stretch& stretch, double maxDrift) {
     const double step = PACE_STEP_SECONDS / stretch.seconds();
-    const int reach = static_cast<int>(std::lround(maxDrift / step));
-    std::optional<double> best;
-    float bestPower = GLIMPSE_POWER;
-    for (int i = -reach; i <= reach; ++i) {
-        const double pace = NOMINAL_PACE * (1 + i * step);
-        // Without a turn, every frame lands in the same place, so the samples need not be kept.
-        std::vector<float> sum(FRAME);
-        stretch.forEachAtPace(pace, [&](std::size_t at, float sample) { sum[at & (FRAME - 1)] += sample; });
-        const Correlation pilot = correlate(_fft.forward(sum), _pilot, _everyOtherDelay);
-        if (const float power = std::norm(pilot[strongest(pilot)]); power > bestPower) {
-            best = pace;
+    const auto paceOf = [step](int i) { return NOMINAL_PACE * (1 + i * step); };
+    const int reach = static_cast<int>(std::ceil(std::lround(maxDrift / step) / double{COARSE_STEPS})) * COARSE_STEPS;
+    int best = 0;
+    float bestPower = 0;
+    const auto tryPace = [&](int i) {
+        if (const float power = pilotPower(stretch, paceOf(i)); power > bestPower) {
+            best = i;
             bestPower = power;
         }
+    };
+    for (int i = -reach; i <= reach; i += COARSE_STEPS) {
+        tryPace(i);
     }
-    return best;
+    const int coarse = best;
+    for (int i = coarse - COARSE_STEPS + 1; i < coarse + COARSE_STEPS; ++i) {
+        if (i != coarse) {
+            tryPace(i);
+        }
+    }
+    return bestPower > GLIMPSE_POWER ? std::optional(paceOf(best)) : std::nullopt;
 }
 
-Complex Searcher::Counters::match(int delay, int frame) const {
+/// The power of the pilot's strongest path in the stretch at `pace`.
+float Searcher::pilotPower(const Stretch& stretch, double pace) {
+    // Without a turn, every frame lands in the same place, so the samples need not be kept.
+    std::vector<float> sum(FRAME);
+    stretch.forEachAtPace(pace, [&](std::size_t at, float sample) { sum[at & (FRAME - 1)] += sample; });
+    const Correlation pilot = correlate(_fft.forward(sum), _pilot, _everyOtherDelay);
+    return std::norm(pilot[strongest(pilot)]);
+}
+
+Complex Searcher::Counters::match(int frame) const {
+    return mixed(frame, [&](int lap, int slot) { return delayed[lap][slot] + advanced[lap][(SLOTS - slot) % SLOTS]; });
+}
+
+Complex Searcher::Counters::mixed(int frame, const auto& ofLap) const {
     const int lap = frame / SLOTS;
     const int slot = frame % SLOTS;
-    const auto ofLap = [&](int which) {
-        return delayed[which][wrap(delay + slot * SLOT)] + advanced[which][wrap(delay - slot * SLOT)];
-    };
-    // The frames more than `slot` older than the newest belong to the lap before, whose counters share the fold.
     const float older = lap > 0 && slot < std::ssize(olderShares) ? olderShares[slot] : 0;
     if (older == 0) {
-        return ofLap(lap) * std::sqrt(0.5f);
+        return ofLap(lap, slot) * std::sqrt(0.5f);
     }
     const float newer = 1 - older;
-    return (newer * ofLap(lap) + older * ofLap(lap - 1)) * (std::sqrt(0.5f) / std::hypot(newer, older));
+    return (newer * ofLap(lap, slot) + older * ofLap(lap - 1, slot)) * (std::sqrt(0.5f) / std::hypot(newer, older));
 }
 
-/// Folds the sound for each counter once, and matches the fold with that counter's sequence in every lap, at the
-/// delays a whole number of slots from `peak`.
-Searcher::Counters Searcher::correlateCounters(std::span<const float> sound, int newestFrame, int episode, int peak) {
+/// Takes the counters of `frame` into the channel, so that the weaker paths ahead of the strongest stand out more
+/// clearly, at every delay where both agree: sound from before a seek by whole frames brings one of them back at other
+/// delays, ahead of the strongest path as well, where it would lead the reading off the direct sound.
+void Searcher::refineByCounters(Channel& channel, const Counters& counters, int frame) {
+    const int lap = frame / SLOTS;
+    std::array<Correlation, 2> delayed;
+    std::array<Correlation, 2> advanced;
+    for (int back = 0; back < 2 && back <= lap; ++back) {
+        delayed[back] = _everyDelay.inverse(counters.delayedProducts[lap - back]);
+        advanced[back] = _everyDelay.inverse(counters.advancedProducts[lap - back]);
+    }
+    const float expected = std::sqrt(COUNTERS_SHARE / channel.share);
+    channel.refine(
+        [&](int delay, int) {
+            const Complex early = counters.mixed(
+                frame, [&](int which, int slot) { return delayed[lap - which][wrap(delay + slot * SLOT)]; });
+            const Complex late = counters.mixed(
+                frame, [&](int which, int slot) { return advanced[lap - which][wrap(delay - slot * SLOT)]; });
+            const bool agree = std::norm(early - late) <= MAX_IMBALANCE * std::norm(early + late);
+            return agree ? early + late : expected * channel.response[delay];
+        },
+        frame % SLOTS, COUNTERS_SHARE);
+}
+
+/// Folds the sound for each counter once, and matches the fold with that counter's sequence in every lap, over every
+/// path of the channel.
+Searcher::Counters Searcher::correlateCounters(std::span<const float> sound, int newestFrame, int episode,
+                                               const Spectrum& paths) {
     if (_counterEpisode != episode) {
         _counterEpisode = episode;
         _delayedSequences.clear();
@@ -258,13 +326,12 @@ Searcher::Counters Searcher::correlateCounters(std::span<const float> sound, int
     }
     const Spectrum delayedFold = fold(sound, newestFrame, SLOT);
     const Spectrum advancedFold = fold(sound, newestFrame, -SLOT);
-    const SlotTurns turns(peak);
     Counters counters;
     for (int lap = 0; lap < LAPS; ++lap) {
         counters.delayedProducts.push_back(normalisedProduct(delayedFold, _delayedSequences[lap]));
         counters.advancedProducts.push_back(normalisedProduct(advancedFold, _advancedSequences[lap]));
-        counters.delayed.push_back(atSlotsFrom(counters.delayedProducts.back(), turns));
-        counters.advanced.push_back(atSlotsFrom(counters.advancedProducts.back(), turns));
+        counters.delayed.push_back(overPaths(counters.delayedProducts.back(), paths));
+        counters.advanced.push_back(overPaths(counters.advancedProducts.back(), paths));
     }
     // The samples of each frame in the fold, the newest first, and then the share of all that lies in frames older
     // than each.
@@ -290,31 +357,17 @@ Spectrum Searcher::fold(std::span<const float> sound, int newestFrame, int turn)
     return _fft.forward(sum);
 }
 
-void Searcher::reveal(Counters& counters, int lap) {
-    counters.delayed[lap] = _everyDelay.inverse(counters.delayedProducts[lap]);
-    counters.advanced[lap] = _everyDelay.inverse(counters.advancedProducts[lap]);
-}
-
 Searcher::Correlation Searcher::correlate(Spectrum folded, const Spectrum& sequence, AnalyticFft& fft) {
     return fft.inverse(normalisedProduct(std::move(folded), sequence));
 }
 
-/// The correlation that `product` gives at the delays a whole number of slots from `turns`'s, and nothing elsewhere.
-Searcher::Correlation Searcher::atSlotsFrom(const Spectrum& product, const SlotTurns& turns) {
+Searcher::Correlation Searcher::overPaths(const Spectrum& product, const Spectrum& paths) {
+    // A delay of whole slots turns each frequency by as much as the one a multiple of SLOTS away.
     Spectrum slots(SLOTS);
-    for (int k = 0; k < SLOTS; ++k) {
-        Complex sum = 0;
-        for (int frequency = k, m = 0; frequency < std::ssize(product); frequency += SLOTS, ++m) {
-            sum += timesConjugate(product[frequency], turns.coarse[m]);
-        }
-        slots[k] = timesConjugate(sum, turns.fine[k]);
+    for (int frequency = 0; frequency < std::ssize(product); ++frequency) {
+        slots[frequency % SLOTS] += timesConjugate(product[frequency], paths[frequency]);
     }
-    const std::vector<Complex> values = _everySlot.inverse(std::move(slots));
-    Correlation correlation(FRAME);
-    for (int j = 0; j < SLOTS; ++j) {
-        correlation[turns.residue + j * SLOT] = values[j];
-    }
-    return correlation;
+    return _everySlot.inverse(std::move(slots));
 }
 
 }  // namespace platform::mark

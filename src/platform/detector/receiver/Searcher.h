@@ -19,38 +19,35 @@ private:
     /// For each delay of a sequence within the frame, how well it matches. The mean power is 1.
     using Correlation = std::vector<Complex>;
 
-    /// How well each counter's sequence in each lap matches the sound.
+    struct Channel;
+
+    /// How well each counter's sequence in each lap matches the sound, over every path of the channel.
     struct Counters {
-        /// By frequency, with a mean power of 1.
+        /// For each lap, by frequency, with a mean power of 1.
         std::vector<Spectrum> delayedProducts;
         std::vector<Spectrum> advancedProducts;
-        /// By delay: every delay in the laps revealed, and in the others only those a whole number of slots from
-        /// the strongest path.
+        /// For each lap, by the frame's slot, with a mean power of 1.
         std::vector<Correlation> delayed;
         std::vector<Correlation> advanced;
         /// For each frame in the sound, counting back from the newest, the share of its samples in older frames.
         std::vector<float> olderShares;
 
-        /// How both counters agree with `frame` (a lap and a slot) at `delay`, with the mean power of one.
-        Complex match(int delay, int frame) const;
+        /// How both counters agree with `frame` (a lap and a slot), with the mean power of one. The frames older
+        /// than its slot belong to the lap before, whose counters share the fold.
+        Complex match(int frame) const;
+        /// Mixes `ofLap(lap, slot)` of the frame's lap with that of the lap before, as much as the sound holds of it.
+        Complex mixed(int frame, const auto& ofLap) const;
     };
 
-    /// The turns of phase that find a correlation at the delays a whole number of slots from `delay` alone.
-    struct SlotTurns {
-        explicit SlotTurns(int delay);
-
-        int residue;
-        std::array<Complex, SLOT> coarse{};
-        std::array<Complex, SLOTS> fine{};
-    };
-
+    void refineByCounters(Channel& channel, const Counters& counters, int frame);
     std::optional<double> findPace(const Stretch& stretch, double maxDrift);
-    Counters correlateCounters(std::span<const float> sound, int newestFrame, int episode, int peak);
-    /// Fills in every delay of a lap.
-    void reveal(Counters& counters, int lap);
+    float pilotPower(const Stretch& stretch, double pace);
+    Counters correlateCounters(std::span<const float> sound, int newestFrame, int episode, const Spectrum& paths);
     Spectrum fold(std::span<const float> sound, int newestFrame = 0, int turn = 0);
     Correlation correlate(Spectrum folded, const Spectrum& sequence, AnalyticFft& fft);
-    Correlation atSlotsFrom(const Spectrum& product, const SlotTurns& turns);
+    /// How a sequence whose product with the fold is `product` matches at each whole number of slots of delay,
+    /// gathered over every path of the channel whose spectrum is `paths`.
+    Correlation overPaths(const Spectrum& product, const Spectrum& paths);
 
     RealFft _fft;
     AnalyticFft _everyDelay;
