@@ -234,7 +234,7 @@ TEST(Receiver, WaitsForAFaintMarkAndHearsItWithinTheLongestSearch) {
     constexpr double UNMARKED = 4;
     const Sound programme = recordedMusic(28, dice);
     Sound sound = excerpt(programme, 0, UNMARKED);
-    append(sound, excerpt(marked(programme, 300, -6), UNMARKED, 24));
+    append(sound, excerpt(marked(programme, 300, -8), UNMARKED, 24));
     const double lock = timeOfChange(listen(Room(dice).hear(sound)), {}, {0, 300, 0});
     EXPECT_GT(lock, UNMARKED);
     EXPECT_LE(lock, UNMARKED + 16);
