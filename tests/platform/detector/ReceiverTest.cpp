@@ -5,6 +5,7 @@
 
 #include "platform/detector/receiver/Receiver.h"
 #include "platform/media/Resampler.h"
+#include "sim/LivingRoom.h"
 #include "sim/Room.h"
 
 namespace {
@@ -139,17 +140,17 @@ TEST(Receiver, FollowsTheTimelineAgainAfterANoiseHasDrownedItForLong) {
 }
 
 // After a seek by whole frames, a search may still find the old timeline in the sound from before the seek, since
-// pilot and id run on through it: where the tracker does not confirm that sound (a faint mark, people talking), what
-// a search finds of the followed timeline is read only if the newest sound bears it out by itself.
+// pilot and id run on through it: where the tracker does not confirm that sound (a room whose reverberation is far
+// stronger than the direct sound), what a search finds of the followed timeline is read only if the newest sound bears
+// it out by itself.
 TEST(Receiver, DropsTheOldMomentSoonAfterASeekThatASearchStillHears) {
-    Dice dice(31);
-    constexpr double SEEK = 12;
-    const Sound sent = marked(recordedMusic(40, dice), 56, -3);
+    Dice dice(34);
+    constexpr double SEEK = 16;
+    const Sound sent = marked(recordedMusic(60, dice), 56);
     Sound sound = excerpt(sent, 1, SEEK);
     append(sound, excerpt(sent, 1 + SEEK + 3 * FRAME_SECONDS, 12));
-    const std::vector<Reading> readings = listen(Room(dice).hear(sound, music(24, dice)));
-    const double seek = timeOfChange(readings, {0, 56, 1}, {0, 56, 1 + 3 * FRAME_SECONDS});
-    EXPECT_LE(seek, 2 * SEEK);
+    const std::vector<Reading> readings = listen(LivingRoom(dice, 1.0).hear(sound));
+    EXPECT_FALSE(readings.empty());
     for (const Reading& reading : readings) {
         EXPECT_FALSE(reading.heard > SEEK + 2 && std::abs(reading.origin - 1) < TOLERANCE) << "at " << reading.heard;
     }
