@@ -21,6 +21,8 @@ constexpr std::int64_t LONGEST_EVERY = 4;
 /// searches; after that, the tracker, a short and a long search each come once in so many listens.
 constexpr double TRACKING_SECONDS = 4;
 constexpr std::int64_t FOLLOWING_EVERY = 4;
+/// A tracker that has not confirmed its timeline for this long may have lost it, though a search still finds it.
+constexpr double LOST_SECONDS = 8;
 /// Two timelines this close, in the mark's samples, are the same.
 constexpr double SAME_TIMELINE = 0.02 * RATE;
 
@@ -100,16 +102,20 @@ bool Receiver::search(const Stretch& stretch, double maxDrift) {
     if (!found) {
         return false;
     }
-    // Finding the followed timeline again reads it less closely than the tracker has come to, so the tracker goes on
-    // if it can. It may have drifted out of its reach, as after a long noise, before it had measured the loudspeaker's
-    // pace: then the search's reading takes over, but only if the newest sound bears it out by itself, since a search
-    // may rest on sound from before a seek alone. After a seek by whole frames, chance passes that test, two standard
-    // deviations for each counter, once in 1900 searches that still find the old timeline.
+    // Finding the followed timeline again reads it less closely than the tracker has come to (by up to 2 ms in clean
+    // sound), so the tracker goes on. It may have drifted out of its reach, as after a long noise, before it had
+    // measured the loudspeaker's pace: once it has not confirmed for so long, the search's reading takes over, but only
+    // if the newest sound bears it out by itself, since a search may rest on sound from before a seek alone. After a
+    // seek by whole frames, chance passes that test, two standard deviations for each counter, once in 1900 searches
+    // that still find the old timeline.
     const auto heard = static_cast<double>(_heard);
     const bool followed = _tracker && found->episode == _tracker->timeline().episode &&
                           std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE;
     if (followed && _tracker->confirm(stretch)) {
         return true;
+    }
+    if (followed && heard - _tracker->timeline().heard < LOST_SECONDS * INPUT_RATE) {
+        return false;
     }
     Tracker next(*found, stretch.seconds());
     if (followed && !next.heardLately(stretch)) {
