@@ -157,8 +157,8 @@ Sound LivingRoom::respond(const Place& source, double directToReverberantDb) {
     const double reflection = std::sqrt(1 - absorption);
     const std::size_t length = samplesIn(_reverberationSeconds * BANDS[0].timeFactor * 70 / 60);
     Sound early = earlyReflections(_room, source, _listener, reflection, length);
-    const auto first = std::ranges::find_if(early, [](float sample) { return sample != 0; });
-    Sound tail = diffuseTail(_reverberationSeconds, secondsOf(Sound(early.begin(), first)), length, _dice);
+    const auto first = std::ranges::find_if(early, [](float sample) { return sample != 0; }) - early.begin();
+    Sound tail = diffuseTail(_reverberationSeconds, static_cast<double>(first) / RATE, length, _dice);
     const double reverberant = std::pow(10, -directToReverberantDb / 10);
     scaleTo(early, std::min(energy(early), EARLY_SHARE * reverberant));
     scaleTo(tail, reverberant - energy(early));
