@@ -1,5 +1,3 @@
-#include <fmt/core.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +7,7 @@
 #include "journeys/ContentJourney.h"
 #include "journeys/durability/FileOperations.h"
 #include "platform/runtime/Application.h"
+#include "support/OwnFileSystem.h"
 #include "support/ZipBuilder.h"
 
 namespace test {
@@ -375,38 +374,6 @@ struct Linked {
 
 /// Files of the user's own, beside the folder's, of the names that the app's own leftovers take.
 const std::vector<std::string> USERS_FILES = {"kept", "album.zip/track", "mine.zip", ".mine.tmp", ".mine.json.tmp"};
-
-/// A file system of its own, mounted over a folder until it ends.
-class OwnFileSystem {
-public:
-    /// Moves what `folder` holds onto it, with `room` bytes left. Refused where this machine lets no test mount one.
-    bool mount(const fs::path& folder, std::uint64_t room) {
-        const TempFolder held;
-        fs::copy(folder, held.path(), fs::copy_options::recursive);
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1g") != 0) {
-            return false;
-        }
-        _folder = folder;
-        fs::copy(held.path(), folder, fs::copy_options::recursive);
-        const fs::space_info space = fs::space(folder);
-        return remount(fmt::format("size={}", space.capacity - space.available + room));
-    }
-
-    /// Options as `mount -o remount` takes them: "ro", "rw", "size=N".
-    bool remount(const std::string& options) const {
-        const unsigned long flags = MS_REMOUNT | (options == "ro" ? MS_RDONLY : 0);
-        return ::mount("tmpfs", _folder.c_str(), "tmpfs", flags, options == "ro" ? nullptr : options.c_str()) == 0;
-    }
-
-    ~OwnFileSystem() {
-        if (!_folder.empty()) {
-            ::umount2(_folder.c_str(), MNT_DETACH);
-        }
-    }
-
-private:
-    fs::path _folder;
-};
 
 class LinkedFolderTest : public ContentJourney, public testing::WithParamInterface<Linked> {
 protected:
