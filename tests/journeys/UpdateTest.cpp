@@ -513,7 +513,12 @@ TEST_P(LinkedContentTest, ALinkThatLeadsNowhereIsKeptAndWhatItHeldCountsAsMissin
     EXPECT_EQ(_journey.count("CONTENT FOLDER IS A LINK THAT LEADS NOWHERE, KEPT"), 1);
     EXPECT_TRUE(fs::is_symlink(_linked));
     _journey.run(isEpisodes() ? "wait 2 \n hear 56 125" : "wait 2 \n tap home_btn_how_to_play");
-    EXPECT_TRUE(nextNoticeIs(isEpisodes() ? "missingEpisodes" : "missingGlobal"));
+    ASSERT_TRUE(nextNoticeIs(isEpisodes() ? "missingEpisodes" : "missingGlobal"));
+    // Nothing can be laid through it.
+    tapButton();
+    EXPECT_TRUE(nextNoticeIs("updateError", 90));
+    EXPECT_EQ(_journey.count("would go where a link leads nowhere"), 1);
+    EXPECT_TRUE(fs::is_symlink(_linked));
     setFarSideAway(false);
     expectTheLaunchAfterToKeepIt();
 }
@@ -546,12 +551,14 @@ TEST_P(LinkedEpisodesTest, AnUpdateThatCannotBeWrittenWhereTheLinkLeadsFailsBefo
     struct Case {
         const char* farSide;
         const char* options;
+        const char* reason;
     };
-    const Case cases[] = {{"read-only", "ro"}, {"nearly full", "rw"}};
+    const Case cases[] = {{"read-only", "ro", "cannot be written where it goes: Read-only file system"},
+                          {"nearly full", "rw", "\"episodes/ep56/film.bin\" does not fit where it goes"}};
     if (!_farSide.mount(_outside.path(), 256 * 1024)) {
         GTEST_SKIP() << "this machine lets no test mount a file system: " << std::strerror(errno);
     }
-    for (const auto& [farSide, options] : cases) {
+    for (const auto& [farSide, options, reason] : cases) {
         SCOPED_TRACE(farSide);
         ASSERT_TRUE(_farSide.remount(options));
         const FolderContents before = contentsOf(_outside.path());
@@ -559,6 +566,7 @@ TEST_P(LinkedEpisodesTest, AnUpdateThatCannotBeWrittenWhereTheLinkLeadsFailsBefo
                      {"episodes/ep56/film.bin", std::string(512 * 1024, 'x')},
                      {"episodes/ep76/data.xml", "new"}});
         EXPECT_TRUE(contentsOf(_outside.path()) == before) << "the far side has changed";
+        EXPECT_EQ(_journey.count(reason), 1);
         EXPECT_EQ(_journey.count("UNABLE TO ROLL BACK"), 0);
         expectTheLaunchAfterToKeepIt();
         _journey.exit();
