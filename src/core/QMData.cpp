@@ -145,6 +145,10 @@ std::optional<Version> QMData::getInstallVersion() const {
     return version;
 }
 
+bool QMData::canReadInstallProperties() const {
+    return NamedStore(INSTALL_VERSION.store).isReadable();
+}
+
 void QMData::saveInstallVersion(std::optional<Version> version) {
     const std::string text = versionText(version);
     QMLogger::log(this, "SAVE INSTALL VERSION:", text);

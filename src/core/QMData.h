@@ -39,6 +39,8 @@ public:
 
     /// The version of the app that installed the content.
     std::optional<Version> getInstallVersion() const;
+    /// False when the install version and the update date read as none only because their store is out of reach.
+    bool canReadInstallProperties() const;
     void saveInstallVersion(std::optional<Version> version);
 
     /// The date of the installed episodes.

@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "platform/runtime/Descriptor.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Trace.h"
 
 namespace platform {
@@ -34,11 +35,6 @@ std::error_code createDurably(const fs::path& folder) {
     return error ? error : syncFolder(folder.parent_path());
 }
 
-/// One fixed name, so that what a kill leaves behind goes with the next write.
-fs::path temporaryOf(const fs::path& folder, const fs::path& file) {
-    return folder / ("." + file.filename().string() + ".tmp");
-}
-
 /// A path that ends in a slash names the same as one without.
 fs::path named(const fs::path& path) {
     return path.has_filename() ? path : path.parent_path();
@@ -56,6 +52,21 @@ std::optional<std::uint64_t> asideNumber(std::string_view name, std::string_view
 }
 
 }  // namespace
+
+fs::path temporaryFileOf(const fs::path& file) {
+    constexpr std::size_t LONGEST_NAME = 255;  // bytes, on the file systems of Linux
+    constexpr std::size_t MARKS = 5;           // "." and ".tmp"
+    constexpr std::size_t DIGEST = 17;         // "~" and 16 hexadecimal digits
+    const std::string name = file.filename().string();
+    if (name.size() + MARKS <= LONGEST_NAME) {
+        return file.parent_path() / ("." + name + ".tmp");
+    }
+    std::size_t kept = LONGEST_NAME - MARKS - DIGEST;
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+        --kept;  // not within a character
+    }
+    return file.parent_path() / fmt::format(".{}~{:016x}.tmp", name.substr(0, kept), digest(name));
+}
 
 bool isThere(const fs::path& path) {
     std::error_code unreadable;
@@ -92,7 +103,7 @@ FileWriter::FileWriter(const fs::path& file) : _file(followed(file)) {
         _error = createDurably(_folder);
     }
     if (!_error) {
-        _temporary = temporaryOf(_folder, _file);
+        _temporary = temporaryFileOf(_folder / _file.filename());
         _descriptor = std::make_unique<Descriptor>(_temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
         _error = _descriptor->write({});
     }
@@ -147,7 +158,12 @@ std::error_code replaceFile(const fs::path& file, std::string_view contents) {
 
 bool isUnfinishedWrite(const fs::path& path) {
     const std::string name = path.filename().string();
-    return name.size() > 5 && temporaryOf(path.parent_path(), name.substr(1, name.size() - 5)) == path;
+    return name.size() > 5 && temporaryFileOf(path.parent_path() / name.substr(1, name.size() - 5)) == path;
+}
+
+bool leadsNowhere(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(named(path), error).type() == fs::file_type::symlink && !isThere(path);
 }
 
 fs::path followed(const fs::path& path) {

@@ -52,11 +52,20 @@ private:
     std::error_code _error;
 };
 
-/// Whether `path` is the temporary file that `replaceFile` writes beside its file, which only a kill leaves behind.
+/// The temporary file beside `file` that a write of it goes through, of one fixed name, so that what a kill leaves
+/// behind goes with the next write. A name too long to take the marks of one is shortened, within the limit of a name.
+std::filesystem::path temporaryFileOf(const std::filesystem::path& file);
+
+/// Whether `path` is the temporary file that `replaceFile` writes beside a file whose name is not too long for it,
+/// which only a kill leaves behind.
 bool isUnfinishedWrite(const std::filesystem::path& path);
 
 /// Whether a regular file of that name can be seen, through any links. Never throws.
 bool isFile(const std::filesystem::path& path);
+
+/// Whether a link stands at `path` that leads to nothing that can be seen, as when it leads to a disk that is away.
+/// Never throws.
+bool leadsNowhere(const std::filesystem::path& path);
 
 /// Where a write to `path` lands: the file that a link there leads to, or `path` itself.
 std::filesystem::path followed(const std::filesystem::path& path);

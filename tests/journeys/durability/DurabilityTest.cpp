@@ -9,6 +9,7 @@
 #include "journeys/game/GameJourney.h"
 #include "platform/runtime/Text.h"
 #include "support/FolderContents.h"
+#include "support/OwnFileSystem.h"
 #include "support/WebServer.h"
 #include "support/ZipBuilder.h"
 
@@ -309,6 +310,45 @@ TEST_F(DurabilityTest, AnUpdate) {
         for (const auto& entry : disk) {
             EXPECT_FALSE(entry.first.ends_with(".tmp")) << entry.first << " is left over";
         }
+    };
+    disturbEveryOperation(update(check, checkRelaunched));
+}
+
+TEST_F(DurabilityTest, AnUpdateThroughALinkToAnotherFileSystem) {
+    // The far side lies in the documents folder, so that its files are watched and recorded with the rest.
+    const fs::path linked = _game.documents() / "QuagmarshAssets/episodes";
+    const fs::path farSide = _game.documents() / "far";
+    fs::create_directory(farSide);
+    OwnFileSystem own;
+    if (!own.mount(farSide, 64 << 20)) {
+        GTEST_SKIP() << "this machine lets no test mount a file system: " << std::strerror(errno);
+    }
+    fs::copy(linked, farSide, fs::copy_options::recursive);
+    fs::remove_all(linked);
+    fs::create_directory_symlink(farSide, linked);
+    const std::string content[] = {"far/ep56/events.xml", "far/ep57/events.xml", "far/ep76/data.xml"};
+    publishUpdate({{"episodes/ep56/events.xml", "<events/>"},
+                   {"episodes/ep57/events.xml", "<events/>"},
+                   {"episodes/ep76/data.xml", "<episode/>"}},
+                  {{"global/notes.txt", "new"}});
+    const auto check = [&](const FolderContents& disk, bool killed) {
+        const auto installed =
+            std::ranges::count_if(content, [&](const std::string& file) { return isNew(disk, file); });
+        EXPECT_TRUE(installed == std::ssize(content) || killed || installed == 0)
+            << "a failed update has changed the content";
+    };
+    const auto checkRelaunched = [&](const FolderContents& disk) {
+        const auto far = [](const FolderContents& contents) {
+            FolderContents tree;
+            std::ranges::copy_if(contents, std::inserter(tree, tree.end()),
+                                 [](const auto& entry) { return entry.first.starts_with("far/"); });
+            return tree;
+        };
+        EXPECT_TRUE(far(disk) == far(_before) || far(disk) == far(_after)) << "old and new content are mixed";
+        for (const auto& entry : disk) {
+            EXPECT_FALSE(entry.first.ends_with(".tmp")) << entry.first << " is left over";
+        }
+        EXPECT_TRUE(fs::is_symlink(linked));
     };
     disturbEveryOperation(update(check, checkRelaunched));
 }
