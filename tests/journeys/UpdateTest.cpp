@@ -5,6 +5,8 @@
 #include "journeys/ContentJourney.h"
 #include "journeys/durability/FileOperations.h"
 #include "platform/runtime/Application.h"
+#include "support/Process.h"
+#include "support/RunCommand.h"
 #include "support/ZipBuilder.h"
 
 namespace test {
@@ -290,6 +292,49 @@ TEST_F(UpdateTest, ADamagedGameSetCountsAsMissing) {
         EXPECT_TRUE(isContentWhole());
         _journey.exit();
     }
+}
+
+TEST_F(UpdateTest, ASecondCopyOnTheSameFolderSaysSoAndLeavesItAlone) {
+    announce("download/episode/timestamp", LATER);
+    _server.restart("location /episodes.zip { limit_rate 20k; }");
+    const TempFolder scripts;
+    putFile(scripts / "settings.json", nlohmann::json{{"configUrl", _server.url("/config.xml")}}.dump());
+    putFile(scripts / "update.drive",
+            "until 30 SHOW POPUP\nwait 1.6\ntap alert_blank_btn\nuntil 5 NEW SCREEN: updating\nwait 600");
+    putFile(scripts / "home.drive", "until 60 SHOW NEW SCREEN: home");
+    const std::string documents = _journey.documents();
+    const auto launch = [&](const std::string& program, const char* script) {
+        std::vector<std::string> command{
+            "env",     "SDL_AUDIODRIVER=none", builtProgram(program),    "--trace", "--documents",
+            documents, "--settings",           scripts / "settings.json"};
+        if (program == "quagmarsh-drive") {
+            command.push_back(scripts / script);
+        }
+        return command;
+    };
+
+    Process first(launch("quagmarsh-drive", "update.drive"));
+    ASSERT_TRUE(first.awaitLine("NEW SCREEN: updating")) << first.errors();
+    // Held still in the middle of the update, so that the folder can be compared.
+    first.send(SIGSTOP);
+    const FolderContents before = contentsOf(documents);
+    ASSERT_TRUE(before.contains("QuagmarshAssets/episodes.zip"));
+
+    const VirtualDisplay display;
+    for (const std::string program : {"quagmarsh-drive", "quagmarsh"}) {
+        SCOPED_TRACE(program);
+        Process second(display.on(launch(program, "home.drive")));
+        EXPECT_FALSE(second.awaitLine("NEW SCREEN:")) << "the second copy started";
+        EXPECT_EQ(second.stop(), 2);
+        EXPECT_EQ(second.errors(),
+                  program + ": another copy of Quagmarsh is using the documents folder " + documents + "\n");
+        EXPECT_TRUE(contentsOf(documents) == before) << "the second copy changed the folder";
+    }
+
+    EXPECT_EQ(first.stop(SIGKILL), -1);
+    const CommandResult third = runCommand(launch("quagmarsh-drive", "home.drive"));
+    EXPECT_EQ(third.status, 0) << third.errors;
+    EXPECT_FALSE(fs::exists(_root / "episodes.zip")) << "the third copy did not clear the download away";
 }
 
 /// The first file of an update goes in and the next cannot, and then the first cannot be moved back out as often

@@ -1,6 +1,7 @@
 #include "platform/runtime/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -175,6 +176,21 @@ std::vector<fs::path> listFolder(const fs::path& folder) {
     }
     std::ranges::sort(entries);
     return entries;
+}
+
+std::error_code holdUntilExit(const fs::path& folder) {
+    // Never closed: the lock goes with the process. Reading is all that a lock needs, and all that a folder that
+    // cannot be written allows.
+    const int lock = ::open((folder / ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0) {
+        return {errno, std::generic_category()};
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+        return {};
+    }
+    const std::error_code held(errno, std::generic_category());
+    ::close(lock);
+    return held;
 }
 
 void setExcludedFromBackup(const fs::path& path, bool excluded) {
