@@ -1,3 +1,6 @@
+#include <gtest/gtest-spi.h>
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "assets/AssetUpdater.h"
@@ -412,22 +415,61 @@ struct Linked {
     bool isContent;
 };
 
-class LinkedFolderTest : public ContentJourney, public testing::WithParamInterface<Linked> {
-protected:
-    LinkedFolderTest() {
-        putFile(_outside / "kept", "mine");
-        linkElsewhere();
+/// One of the app's folders moved elsewhere, with a link in its place. When it ends its files are brought back, so
+/// that the checks that follow find them where the app keeps them; a failure to do so fails the test, and ends
+/// nothing else.
+class FolderElsewhere {
+public:
+    FolderElsewhere(fs::path linked, fs::path outside) : _linked(std::move(linked)), _outside(std::move(outside)) {
+        link();
+    }
+    FolderElsewhere(const FolderElsewhere&) = delete;
+    FolderElsewhere& operator=(const FolderElsewhere&) = delete;
+
+    ~FolderElsewhere() {
+        std::error_code absent;
+        std::error_code error;
+        if (fs::is_symlink(_linked, absent)) {
+            fs::remove(_linked, error);
+            if (!error) {
+                fs::copy(_outside, _linked, fs::copy_options::recursive, error);
+            }
+        }
+        if (error) {
+            ADD_FAILURE() << "cannot bring " << _linked << " back: " << error.message();
+        }
     }
 
     /// Moves the folder's files to the one elsewhere, and puts a link in its place.
-    void linkElsewhere() {
+    void link() {
         if (fs::exists(_linked)) {
-            fs::copy(_linked, _outside.path(), fs::copy_options::recursive);
+            fs::copy(_linked, _outside, fs::copy_options::recursive);
             fs::remove_all(_linked);
         }
         fs::create_directories(_linked.parent_path());
-        fs::create_directory_symlink(_outside.path(), _linked);
+        fs::create_directory_symlink(_outside, _linked);
     }
+
+private:
+    fs::path _linked;
+    fs::path _outside;
+};
+
+TEST(FolderElsewhere, AFailureToBringItBackFailsTheTestAlone) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const TempFolder documents;
+            const TempFolder outside;
+            const FolderElsewhere elsewhere(documents / "data", outside.path());
+            // A pipe cannot be copied.
+            ASSERT_EQ(::mkfifo((outside / "pipe").c_str(), 0600), 0);
+        },
+        "cannot bring");
+}
+
+class LinkedFolderTest : public ContentJourney, public testing::WithParamInterface<Linked> {
+protected:
+    LinkedFolderTest() { putFile(_outside / "kept", "mine"); }
 
     /// An installation replaces a linked tree of content by a real one, and leaves what it led to.
     void expectLinkedUnlessInstalled() {
@@ -435,16 +477,10 @@ protected:
         EXPECT_EQ(platform::readFile(_outside / "kept"), "mine");
     }
 
-    /// The scores are checked at the end, once the folder that may hold them has gone.
-    ~LinkedFolderTest() override {
-        if (fs::is_symlink(_linked)) {
-            fs::remove(_linked);
-            fs::copy(_outside.path(), _linked, fs::copy_options::recursive);
-        }
-    }
-
     const fs::path _linked = _journey.documents() / GetParam().folder;
     const TempFolder _outside{otherFileSystem()};
+    /// Ends before the journey, whose checks at the end look for the scores where this may have moved them.
+    FolderElsewhere _elsewhere{_linked, _outside.path()};
 };
 
 TEST_P(LinkedFolderTest, IsFollowedAndWhatItLeadsToOutlivesAReinstallation) {
@@ -455,7 +491,7 @@ TEST_P(LinkedFolderTest, IsFollowedAndWhatItLeadsToOutlivesAReinstallation) {
     qm::QMData::inst().saveEpisode("56", progress);
     _journey.exit();
     if (!fs::is_symlink(_linked)) {
-        linkElsewhere();
+        _elsewhere.link();
     }
 
     _journey.play("home");
