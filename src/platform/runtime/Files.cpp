@@ -147,8 +147,16 @@ std::error_code replaceFile(const fs::path& file, std::string_view contents) {
 }
 
 bool isUnfinishedWrite(const fs::path& path) {
+    return unfinishedWriteOf(path).has_value();
+}
+
+std::optional<fs::path> unfinishedWriteOf(const fs::path& path) {
     const std::string name = path.filename().string();
-    return name.size() > 5 && temporaryOf(path.parent_path(), name.substr(1, name.size() - 5)) == path;
+    if (name.size() <= 5) {
+        return std::nullopt;
+    }
+    fs::path file = path.parent_path() / name.substr(1, name.size() - 5);
+    return temporaryOf(path.parent_path(), file) == path ? std::optional(std::move(file)) : std::nullopt;
 }
 
 fs::path followed(const fs::path& path) {

@@ -55,6 +55,9 @@ private:
 /// Whether `path` is the temporary file that `replaceFile` writes beside its file, which only a kill leaves behind.
 bool isUnfinishedWrite(const std::filesystem::path& path);
 
+/// The file that `path` is the temporary file of, or none when it is no such file.
+std::optional<std::filesystem::path> unfinishedWriteOf(const std::filesystem::path& path);
+
 /// Whether a regular file of that name can be seen, through any links. Never throws.
 bool isFile(const std::filesystem::path& path);
 

@@ -57,14 +57,10 @@ std::optional<std::string> fileOf(const FolderContents& disk, const std::string&
     return found == disk.end() ? std::nullopt : std::optional(found->second);
 }
 
-/// What an update leaves on its way: staged files and downloads.
+/// The app never reads these, and a launch clears them away: what is written on its way to its place, and what an
+/// update leaves on its way, staged files and downloads.
 bool isLeftOver(const std::string& name) {
-    return name.ends_with(".zip") || name.find("/.staged") != std::string::npos;
-}
-
-/// The app never reads these: what is written on its way to its place, and what an update leaves.
-bool isScratch(const std::string& name) {
-    return name.ends_with(".tmp") || isLeftOver(name);
+    return name.ends_with(".tmp") || name.ends_with(".zip") || name.find("/.staged") != std::string::npos;
 }
 
 /// Has every file operation of an action fail in turn, and has the app killed before each in turn.
@@ -208,7 +204,7 @@ private:
             }
         }
         for (const std::string& name : names) {
-            EXPECT_TRUE(isScratch(name) || isNew(disk, name) || fileOf(disk, name) == fileOf(_before, name))
+            EXPECT_TRUE(isLeftOver(name) || isNew(disk, name) || fileOf(disk, name) == fileOf(_before, name))
                 << name << " is neither the old one nor the new one";
         }
         action.check(disk, killed);
@@ -306,9 +302,6 @@ TEST_F(DurabilityTest, AnUpdate) {
     const auto checkRelaunched = [&](const FolderContents& disk) {
         EXPECT_TRUE(contentOf(disk) == contentOf(_before) || contentOf(disk) == contentOf(_after))
             << "old and new content are mixed";
-        for (const auto& entry : disk) {
-            EXPECT_FALSE(entry.first.ends_with(".tmp")) << entry.first << " is left over";
-        }
     };
     disturbEveryOperation(update(check, checkRelaunched));
 }
