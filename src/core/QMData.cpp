@@ -96,13 +96,23 @@ QMData::QMData() : Singleton("Error: Use QMData.inst instead of the new keyword.
 json QMData::loadEpisode(std::string_view id) const {
     QMLogger::log(this, "LOAD EPISODE FROM FILE:", id);
     const auto file = episodeFile(id);
-    const auto text = file ? Files::inst().read(*file) : std::nullopt;
+    std::error_code unreadable;
+    const auto text = file ? Files::inst().read(*file, unreadable) : std::nullopt;
+    if (file && !text && isFile(*file)) {
+        // It may well be whole. The episode plays without it, and nothing is written over it until a load reads it.
+        _unreadProgress.insert(*file);
+        QMLogger::log(this, "UNABLE TO LOAD EPISODE:", unreadable.message(), "(KEPT, AND NOT SAVED OVER)");
+        return nullptr;
+    }
+    if (file) {
+        _unreadProgress.erase(*file);
+    }
     json rounds = text ? parseJson(*text) : json();
     if (rounds.is_array()) {
         return rounds;
     }
     QMLogger::log(this, "UNABLE TO LOAD EPISODE");
-    // The next save would write over what cannot be read.
+    // The next save would write over what is not progress.
     if (file && !isAbsent(*file)) {
         moveAside(*file);
     }
@@ -238,6 +248,10 @@ std::optional<json> QMData::readScores(std::string_view tag) const {
 }
 
 bool QMData::mayReplaceProgress(const fs::path& file) const {
+    if (_unreadProgress.contains(file)) {
+        QMLogger::log(this, "PROGRESS THAT COULD NOT BE READ IS NOT WRITTEN OVER:", file);
+        return false;
+    }
     if (isAbsent(file)) {
         return true;
     }

@@ -69,9 +69,19 @@ bool isFile(const fs::path& path) {
 }
 
 std::optional<std::string> readFile(const fs::path& file) {
+    std::error_code unreadable;
+    return readFile(file, unreadable);
+}
+
+std::optional<std::string> readFile(const fs::path& file, std::error_code& error) {
     const Descriptor descriptor(file, O_RDONLY | O_NONBLOCK);
     struct stat status {};
+    if (descriptor.number() < 0) {
+        error = descriptor.openError();
+        return std::nullopt;
+    }
     if (::fstat(descriptor.number(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
         return std::nullopt;
     }
     std::string contents;
@@ -81,6 +91,7 @@ std::optional<std::string> readFile(const fs::path& file) {
         if (count > 0) {
             contents.append(block.data(), static_cast<std::size_t>(count));
         } else if (errno != EINTR) {
+            error.assign(errno, std::generic_category());
             return std::nullopt;
         }
     }
@@ -216,8 +227,13 @@ Files::~Files() {
 }
 
 std::optional<std::string> Files::read(const fs::path& file) const {
+    std::error_code unreadable;
+    return read(file, unreadable);
+}
+
+std::optional<std::string> Files::read(const fs::path& file, std::error_code& error) const {
     const auto unwritten = _unwritten.find(file.lexically_normal());
-    return unwritten == _unwritten.end() ? readFile(file) : *unwritten->second;
+    return unwritten == _unwritten.end() ? readFile(file, error) : *unwritten->second;
 }
 
 std::error_code Files::write(const fs::path& file, std::string_view contents) {

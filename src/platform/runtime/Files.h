@@ -23,6 +23,9 @@ bool isThere(const std::filesystem::path& path);
 /// The whole of a regular file, or none when it is missing or unreadable.
 std::optional<std::string> readFile(const std::filesystem::path& file);
 
+/// The same, and when it gives none, `error` says why.
+std::optional<std::string> readFile(const std::filesystem::path& file, std::error_code& error);
+
 /// Makes `file` hold `contents`, creating the folders above it. Whatever happens meanwhile, the file is the old
 /// one or the new one, and after a success it is the new one even if the power fails. Where `file` is a link to a
 /// file, the file that it leads to is replaced, and the link stays.
@@ -89,6 +92,8 @@ public:
     ~Files() override;
 
     std::optional<std::string> read(const std::filesystem::path& file) const;
+    /// When it gives none, `error` says why.
+    std::optional<std::string> read(const std::filesystem::path& file, std::error_code& error) const;
 
     /// `replaceFile`, finished before it returns.
     [[nodiscard]] std::error_code write(const std::filesystem::path& file, std::string_view contents);
