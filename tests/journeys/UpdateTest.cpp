@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,8 @@
 #include "journeys/durability/FileOperations.h"
 #include "platform/runtime/Application.h"
 #include "support/OwnFileSystem.h"
+#include "support/Process.h"
+#include "support/RunCommand.h"
 #include "support/ZipBuilder.h"
 
 namespace test {
@@ -295,6 +298,49 @@ TEST_F(UpdateTest, ADamagedGameSetCountsAsMissing) {
     }
 }
 
+TEST_F(UpdateTest, ASecondCopyOnTheSameFolderSaysSoAndLeavesItAlone) {
+    announce("download/episode/timestamp", LATER);
+    _server.restart("location /episodes.zip { limit_rate 20k; }");
+    const TempFolder scripts;
+    putFile(scripts / "settings.json", nlohmann::json{{"configUrl", _server.url("/config.xml")}}.dump());
+    putFile(scripts / "update.drive",
+            "until 30 SHOW POPUP\nwait 1.6\ntap alert_blank_btn\nuntil 5 NEW SCREEN: updating\nwait 600");
+    putFile(scripts / "home.drive", "until 60 SHOW NEW SCREEN: home");
+    const std::string documents = _journey.documents();
+    const auto launch = [&](const std::string& program, const char* script) {
+        std::vector<std::string> command{
+            "env",     "SDL_AUDIODRIVER=none", builtProgram(program),    "--trace", "--documents",
+            documents, "--settings",           scripts / "settings.json"};
+        if (program == "quagmarsh-drive") {
+            command.push_back(scripts / script);
+        }
+        return command;
+    };
+
+    Process first(launch("quagmarsh-drive", "update.drive"));
+    ASSERT_TRUE(first.awaitLine("NEW SCREEN: updating")) << first.errors();
+    // Held still in the middle of the update, so that the folder can be compared.
+    first.send(SIGSTOP);
+    const FolderContents before = contentsOf(documents);
+    ASSERT_TRUE(before.contains("QuagmarshAssets/episodes.zip"));
+
+    const VirtualDisplay display;
+    for (const std::string program : {"quagmarsh-drive", "quagmarsh"}) {
+        SCOPED_TRACE(program);
+        Process second(display.on(launch(program, "home.drive")));
+        EXPECT_FALSE(second.awaitLine("NEW SCREEN:")) << "the second copy started";
+        EXPECT_EQ(second.stop(), 2);
+        EXPECT_EQ(second.errors(),
+                  program + ": another copy of Quagmarsh is using the documents folder " + documents + "\n");
+        EXPECT_TRUE(contentsOf(documents) == before) << "the second copy changed the folder";
+    }
+
+    EXPECT_EQ(first.stop(SIGKILL), -1);
+    const CommandResult third = runCommand(launch("quagmarsh-drive", "home.drive"));
+    EXPECT_EQ(third.status, 0) << third.errors;
+    EXPECT_FALSE(fs::exists(_root / "episodes.zip")) << "the third copy did not clear the download away";
+}
+
 /// The first file of an update goes in and the next cannot, and then the first cannot be moved back out as often
 /// as `refusals` says.
 FileOperations::Judge rollBackFails(int refusals) {
@@ -372,6 +418,58 @@ struct Linked {
     std::vector<std::string> leftovers = {};
 };
 
+/// One of the app's folders moved elsewhere, with a link in its place. When it ends its files are brought back, so
+/// that the checks that follow find them where the app keeps them; a failure to do so fails the test, and ends
+/// nothing else.
+class FolderElsewhere {
+public:
+    FolderElsewhere(fs::path linked, fs::path outside) : _linked(std::move(linked)), _outside(std::move(outside)) {
+        link();
+    }
+    FolderElsewhere(const FolderElsewhere&) = delete;
+    FolderElsewhere& operator=(const FolderElsewhere&) = delete;
+
+    ~FolderElsewhere() {
+        std::error_code absent;
+        std::error_code error;
+        if (fs::is_symlink(_linked, absent)) {
+            fs::remove(_linked, error);
+            if (!error) {
+                fs::copy(_outside, _linked, fs::copy_options::recursive, error);
+            }
+        }
+        if (error) {
+            ADD_FAILURE() << "cannot bring " << _linked << " back: " << error.message();
+        }
+    }
+
+    /// Moves the folder's files to the one elsewhere, and puts a link in its place.
+    void link() {
+        if (fs::exists(_linked)) {
+            fs::copy(_linked, _outside, fs::copy_options::recursive);
+            fs::remove_all(_linked);
+        }
+        fs::create_directories(_linked.parent_path());
+        fs::create_directory_symlink(_outside, _linked);
+    }
+
+private:
+    fs::path _linked;
+    fs::path _outside;
+};
+
+TEST(FolderElsewhere, AFailureToBringItBackFailsTheTestAlone) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const TempFolder documents;
+            const TempFolder outside;
+            const FolderElsewhere elsewhere(documents / "data", outside.path());
+            // A pipe cannot be copied.
+            ASSERT_EQ(::mkfifo((outside / "pipe").c_str(), 0600), 0);
+        },
+        "cannot bring");
+}
+
 /// Files of the user's own, beside the folder's, of the names that the app's own leftovers take.
 const std::vector<std::string> USERS_FILES = {"kept", "album.zip/track", "mine.zip", ".mine.tmp", ".mine.json.tmp"};
 
@@ -381,17 +479,6 @@ protected:
         for (const std::string& file : USERS_FILES) {
             putFile(_outside / file, "mine");
         }
-        linkElsewhere();
-    }
-
-    /// Moves the folder's files to the one elsewhere, and puts a link in its place.
-    void linkElsewhere() {
-        if (fs::exists(_linked)) {
-            fs::copy(_linked, _outside.path(), fs::copy_options::recursive);
-            fs::remove_all(_linked);
-        }
-        fs::create_directories(_linked.parent_path());
-        fs::create_directory_symlink(_outside.path(), _linked);
     }
 
     /// An installation replaces a linked tree of content by a real one, and leaves what it led to.
@@ -432,17 +519,11 @@ protected:
         EXPECT_TRUE(isContentWhole(USERS_FILES));
     }
 
-    /// The scores are checked at the end, once the folder that may hold them has gone.
-    ~LinkedFolderTest() override {
-        if (fs::is_symlink(_linked)) {
-            fs::remove(_linked);
-            fs::copy(_outside.path(), _linked, fs::copy_options::recursive);
-        }
-    }
-
     const fs::path _linked = _journey.documents() / GetParam().folder;
     const TempFolder _outside{otherFileSystem()};
     OwnFileSystem _farSide;
+    /// Ends before the journey, whose checks at the end look for the scores where this may have moved them.
+    FolderElsewhere _elsewhere{_linked, _outside.path()};
 };
 
 TEST_P(LinkedFolderTest, IsFollowedAndWhatItLeadsToOutlivesAReinstallation) {
@@ -453,7 +534,7 @@ TEST_P(LinkedFolderTest, IsFollowedAndWhatItLeadsToOutlivesAReinstallation) {
     qm::QMData::inst().saveEpisode("56", progress);
     _journey.exit();
     if (!fs::is_symlink(_linked)) {
-        linkElsewhere();
+        _elsewhere.link();
     }
     for (const std::string& file : GetParam().leftovers) {
         putFile(_outside / file, "left over");
@@ -501,7 +582,7 @@ protected:
     LinkedContentTest() {
         _journey.run("until 60 SHOW NEW SCREEN: home");
         _journey.exit();
-        linkElsewhere();
+        _elsewhere.link();
     }
 
     bool isEpisodes() const { return _linked.filename() == "episodes"; }

@@ -1,6 +1,7 @@
 #include "platform/runtime/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -79,9 +80,19 @@ bool isFile(const fs::path& path) {
 }
 
 std::optional<std::string> readFile(const fs::path& file) {
+    std::error_code unreadable;
+    return readFile(file, unreadable);
+}
+
+std::optional<std::string> readFile(const fs::path& file, std::error_code& error) {
     const Descriptor descriptor(file, O_RDONLY | O_NONBLOCK);
     struct stat status {};
+    if (descriptor.number() < 0) {
+        error = descriptor.openError();
+        return std::nullopt;
+    }
     if (::fstat(descriptor.number(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
         return std::nullopt;
     }
     std::string contents;
@@ -91,6 +102,7 @@ std::optional<std::string> readFile(const fs::path& file) {
         if (count > 0) {
             contents.append(block.data(), static_cast<std::size_t>(count));
         } else if (errno != EINTR) {
+            error.assign(errno, std::generic_category());
             return std::nullopt;
         }
     }
@@ -157,8 +169,16 @@ std::error_code replaceFile(const fs::path& file, std::string_view contents) {
 }
 
 bool isUnfinishedWrite(const fs::path& path) {
+    return unfinishedWriteOf(path).has_value();
+}
+
+std::optional<fs::path> unfinishedWriteOf(const fs::path& path) {
     const std::string name = path.filename().string();
-    return name.size() > 5 && temporaryFileOf(path.parent_path() / name.substr(1, name.size() - 5)) == path;
+    if (name.size() <= 5) {
+        return std::nullopt;
+    }
+    fs::path file = path.parent_path() / name.substr(1, name.size() - 5);
+    return temporaryFileOf(file) == path ? std::optional(std::move(file)) : std::nullopt;
 }
 
 bool leadsNowhere(const fs::path& path) {
@@ -193,6 +213,21 @@ std::vector<fs::path> listFolder(const fs::path& folder) {
     return entries;
 }
 
+std::error_code holdUntilExit(const fs::path& folder) {
+    // Never closed: the lock goes with the process. Reading is all that a lock needs, and all that a folder that
+    // cannot be written allows.
+    const int lock = ::open((folder / ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0) {
+        return {errno, std::generic_category()};
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+        return {};
+    }
+    const std::error_code held(errno, std::generic_category());
+    ::close(lock);
+    return held;
+}
+
 void setExcludedFromBackup(const fs::path& path, bool excluded) {
     constexpr const char* MARK = "user.xdg.robots.backup";
     constexpr std::string_view NO = "false";
@@ -208,8 +243,13 @@ Files::~Files() {
 }
 
 std::optional<std::string> Files::read(const fs::path& file) const {
+    std::error_code unreadable;
+    return read(file, unreadable);
+}
+
+std::optional<std::string> Files::read(const fs::path& file, std::error_code& error) const {
     const auto unwritten = _unwritten.find(file.lexically_normal());
-    return unwritten == _unwritten.end() ? readFile(file) : *unwritten->second;
+    return unwritten == _unwritten.end() ? readFile(file, error) : *unwritten->second;
 }
 
 std::error_code Files::write(const fs::path& file, std::string_view contents) {

@@ -23,6 +23,9 @@ bool isThere(const std::filesystem::path& path);
 /// The whole of a regular file, or none when it is missing or unreadable.
 std::optional<std::string> readFile(const std::filesystem::path& file);
 
+/// The same, and when it gives none, `error` says why.
+std::optional<std::string> readFile(const std::filesystem::path& file, std::error_code& error);
+
 /// Makes `file` hold `contents`, creating the folders above it. Whatever happens meanwhile, the file is the old
 /// one or the new one, and after a success it is the new one even if the power fails. Where `file` is a link to a
 /// file, the file that it leads to is replaced, and the link stays.
@@ -60,6 +63,9 @@ std::filesystem::path temporaryFileOf(const std::filesystem::path& file);
 /// which only a kill leaves behind.
 bool isUnfinishedWrite(const std::filesystem::path& path);
 
+/// The file that `path` is the temporary file of, or none when it is no such file.
+std::optional<std::filesystem::path> unfinishedWriteOf(const std::filesystem::path& path);
+
 /// Whether a regular file of that name can be seen, through any links. Never throws.
 bool isFile(const std::filesystem::path& path);
 
@@ -77,6 +83,11 @@ std::filesystem::path followed(const std::filesystem::path& path);
 /// A folder's entries sorted by name; empty when it cannot be listed.
 std::vector<std::filesystem::path> listFolder(const std::filesystem::path& folder);
 
+/// Keeps every other process that asks the same off `folder` until this process ends, however it ends: an advisory
+/// lock on the file ".lock" in it, made when missing and left there. Ask once in a process. The lock file is all that
+/// it touches; `std::errc::operation_would_block` when another process holds the folder.
+[[nodiscard]] std::error_code holdUntilExit(const std::filesystem::path& folder);
+
 /// Marks a file or folder for backup tools. A file system that keeps no such marks ignores it.
 void setExcludedFromBackup(const std::filesystem::path& path, bool excluded);
 
@@ -90,6 +101,8 @@ public:
     ~Files() override;
 
     std::optional<std::string> read(const std::filesystem::path& file) const;
+    /// When it gives none, `error` says why.
+    std::optional<std::string> read(const std::filesystem::path& file, std::error_code& error) const;
 
     /// `replaceFile`, finished before it returns.
     [[nodiscard]] std::error_code write(const std::filesystem::path& file, std::string_view contents);
