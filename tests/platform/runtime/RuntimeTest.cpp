@@ -157,7 +157,7 @@ TEST_F(Runtime, AFailedWriteKeepsTheOldFile) {
 TEST_F(Runtime, AFileWithALongNameIsWrittenThroughATemporaryNameWithinTheLimit) {
     // The last one is cut short within a character when its temporary name is made.
     for (const std::string& name : {std::string(250, 'a'), std::string(251, 'b'), std::string(255, 'c'),
-                                   std::string(232, 'd') + "\u00e9" + std::string(21, 'd')}) {
+                                    std::string(232, 'd') + "\u00e9" + std::string(21, 'd')}) {
         SCOPED_TRACE(name.size());
         const auto file = run.documents() / name;
         EXPECT_FALSE(replaceFile(file, "new"));
