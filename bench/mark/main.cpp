@@ -12,7 +12,7 @@
 #include "support/Process.h"
 #include "support/RunCommand.h"
 #include "support/TestRun.h"
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 namespace {
 

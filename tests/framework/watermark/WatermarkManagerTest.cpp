@@ -6,7 +6,7 @@
 #include "framework/watermark/WatermarkManager.h"
 #include "platform/runtime/Application.h"
 #include "support/TestRun.h"
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/detector/embedder/Embedder.h"
 #include "platform/detector/mark/Mark.h"
 #include "platform/media/Resampler.h"
-#include "support/sound/MaskingModel.h"
-#include "support/sound/Signals.h"
+#include "sim/MaskingModel.h"
+#include "sim/Signals.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST(Embedder, LeavesNoMarkWhereTheHostHasNoRoomForIt) {
     const std::pair<const char*, Sound> hosts[] = {
         {"silence", Sound(3 * mark::RATE)}, {"clipped noise", clipped}, {"full-scale square", square}};
     for (const auto& [name, host] : hosts) {
-        EXPECT_EQ(peak(mark::makeMark(host, 56)), 0) << name;
+        EXPECT_EQ(peak(makeMark(host, 56)), 0) << name;
     }
 }
 
@@ -140,7 +140,7 @@ TEST(Embedder, KeepsPausesSilentAndLoudSoundWithinFullScale) {
     const float gain = 0.995f / peak(host);
     std::ranges::for_each(host, [gain](float& sample) { sample *= gain; });
 
-    const Sound marked = mark::makeMark(host, 56);
+    const Sound marked = makeMark(host, 56);
     const auto pause = std::span(marked).subspan(mark::RATE + mark::RATE / 20, mark::RATE * 9 / 10);
     EXPECT_EQ(peak(pause), 0);
     Sound sum(host.size());
@@ -155,7 +155,7 @@ TEST(Embedder, MarksAStreamAsIfItWereShapedWhole) {
     Sound host = atMarkRate(music(5.5, dice));
     host.resize(host.size() + mark::RATE);
     append(host, atMarkRate(noise(4, 1, dice)));
-    const Sound whole = mark::makeMark(host, 56);
+    const Sound whole = makeMark(host, 56);
 
     mark::Embedder embedder(56, 0, 0, mark::Embedder::BLOCK_UNIT);
     Sound streamed;
@@ -172,9 +172,9 @@ TEST(Embedder, MarksAStreamAsIfItWereShapedWhole) {
 TEST(Embedder, MovesTheWholeMarkWithItsStrength) {
     Dice dice(3);
     const Sound host = atMarkRate(music(4, dice));
-    const double shipped = power(mark::makeMark(host, 56));
+    const double shipped = power(makeMark(host, 56));
     for (const double strength : {-6.0, 6.0}) {
-        EXPECT_NEAR(decibels(power(mark::makeMark(host, 56, strength)) / shipped), strength, 0.1) << strength;
+        EXPECT_NEAR(decibels(power(makeMark(host, 56, strength)) / shipped), strength, 0.1) << strength;
     }
 }
 

@@ -488,12 +488,4 @@ void Embedder::shapeTo(std::int64_t end, std::vector<float>& mark) {
     _kept = keep;
 }
 
-std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb, std::int64_t start) {
-    Embedder embedder(episode, strengthDb, start);
-    std::vector<float> mark = embedder.push(host);
-    const std::vector<float> rest = embedder.finish();
-    mark.insert(mark.end(), rest.begin(), rest.end());
-    return mark;
-}
-
 }  // namespace platform::mark

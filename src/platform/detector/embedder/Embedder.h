@@ -49,7 +49,4 @@ private:
     std::int64_t _done = 0;
 };
 
-/// The mark of the whole of `host`, made by an Embedder.
-std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb = 0, std::int64_t start = 0);
-
 }  // namespace platform::mark

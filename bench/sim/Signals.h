@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <random>
 #include <span>
 #include <vector>
@@ -30,11 +31,17 @@ void addAt(Sound& sound, const Sound& other, double reference, double level);
 Sound noise(double seconds, double brightness, Dice& dice);
 /// `length` samples of white noise with every bin outside [low, high) Hz removed.
 Sound noiseBetween(double low, double high, std::size_t length, Dice& dice);
+/// Takes away what lies under `low` and over `high` hertz, by 12 dB an octave.
+void bandPass(Sound& sound, double low, double high);
+/// The sound through a room of this impulse response, as long as the sound.
+Sound convolve(const Sound& sound, Sound response);
 /// Harmonics 1 to `count` of `hertz`, harmonic n at the amplitude `amplitude` / n.
 Sound harmonics(double hertz, int count, double amplitude, double seconds);
 /// Tunes, chords and a bass line, on instruments that change every few bars, with and without drums.
 Sound music(double seconds, Dice& dice);
 
+/// The mark of the whole of `host` at the mark's rate, made by the embedder.
+std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb = 0, std::int64_t start = 0);
 /// The episode's mark for the programme, `strengthDb` stronger than shipped: what `marked` adds to it. The programme
 /// begins `startSeconds` into the mark's timeline.
 Sound markOf(const Sound& programme, int episode, double strengthDb = 0, double startSeconds = 0);

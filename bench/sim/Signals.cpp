@@ -1,4 +1,4 @@
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 #include <algorithm>
 #include <array>
@@ -131,6 +131,42 @@ Sound noiseBetween(double low, double high, std::size_t length, Dice& dice) {
     return white;
 }
 
+void bandPass(Sound& sound, double low, double high) {
+    const auto share = [](double hertz) { return 1 - std::exp(-2 * std::numbers::pi * hertz / RATE); };
+    const double lowShare = share(low);
+    const double highShare = share(high);
+    for (int pass = 0; pass < 2; ++pass) {
+        double bass = 0;
+        double kept = 0;
+        for (float& sample : sound) {
+            bass += lowShare * (sample - bass);
+            kept += highShare * (sample - bass - kept);
+            sample = static_cast<float>(kept);
+        }
+    }
+}
+
+Sound convolve(const Sound& sound, Sound response) {
+    constexpr int SIZE = 1 << 17;
+    const std::size_t step = SIZE - response.size();
+    platform::mark::RealFft fft(SIZE);
+    response.resize(SIZE);
+    const platform::mark::Spectrum filter = fft.forward(response);
+    Sound result(sound.size() + SIZE);
+    for (std::size_t start = 0; start < sound.size(); start += step) {
+        Sound block(SIZE);
+        std::copy_n(&sound[start], std::min(step, sound.size() - start), block.begin());
+        platform::mark::Spectrum spectrum = fft.forward(block);
+        std::ranges::transform(spectrum, filter, spectrum.begin(), std::multiplies());
+        block = fft.inverse(spectrum);
+        for (std::size_t i = 0; i < SIZE; ++i) {
+            result[start + i] += block[i] / SIZE;
+        }
+    }
+    result.resize(sound.size());
+    return result;
+}
+
 Sound harmonics(double hertz, int count, double amplitude, double seconds) {
     Sound sound(samplesIn(seconds));
     for (int n = 1; n <= count; ++n) {
@@ -150,11 +186,19 @@ Sound music(double seconds, Dice& dice) {
     return sound;
 }
 
+std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb, std::int64_t start) {
+    platform::mark::Embedder embedder(episode, strengthDb, start);
+    std::vector<float> mark = embedder.push(host);
+    const std::vector<float> rest = embedder.finish();
+    mark.insert(mark.end(), rest.begin(), rest.end());
+    return mark;
+}
+
 Sound markOf(const Sound& programme, int episode, double strengthDb, double startSeconds) {
     using namespace platform;
     const auto start = std::llround(startSeconds * mark::RATE);
     Sound sound =
-        resample(mark::makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb, start), mark::RATE, RATE);
+        resample(makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb, start), mark::RATE, RATE);
     sound.resize(programme.size());
     return sound;
 }

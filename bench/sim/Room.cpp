@@ -1,7 +1,4 @@
-#include "support/sound/Room.h"
-
-#include <algorithm>
-#include <numbers>
+#include "sim/Room.h"
 
 #include "platform/media/Resampler.h"
 
@@ -27,43 +24,6 @@ Sound drawResponse(Dice& dice) {
     response[0] = 1;
     addAt(response, tail, power(response), 0);
     return response;
-}
-
-/// Takes away what lies under `low` and over `high` hertz, by 12 dB an octave.
-void bandPass(Sound& sound, double low, double high) {
-    const auto share = [](double hertz) { return 1 - std::exp(-2 * std::numbers::pi * hertz / RATE); };
-    const double lowShare = share(low);
-    const double highShare = share(high);
-    for (int pass = 0; pass < 2; ++pass) {
-        double bass = 0;
-        double kept = 0;
-        for (float& sample : sound) {
-            bass += lowShare * (sample - bass);
-            kept += highShare * (sample - bass - kept);
-            sample = static_cast<float>(kept);
-        }
-    }
-}
-
-Sound convolve(const Sound& sound, Sound response) {
-    constexpr int SIZE = 1 << 17;
-    const std::size_t step = SIZE - response.size();
-    platform::mark::RealFft fft(SIZE);
-    response.resize(SIZE);
-    const platform::mark::Spectrum filter = fft.forward(response);
-    Sound result(sound.size() + SIZE);
-    for (std::size_t start = 0; start < sound.size(); start += step) {
-        Sound block(SIZE);
-        std::copy_n(&sound[start], std::min(step, sound.size() - start), block.begin());
-        platform::mark::Spectrum spectrum = fft.forward(block);
-        std::ranges::transform(spectrum, filter, spectrum.begin(), std::multiplies());
-        block = fft.inverse(spectrum);
-        for (std::size_t i = 0; i < SIZE; ++i) {
-            result[start + i] += block[i] / SIZE;
-        }
-    }
-    result.resize(sound.size());
-    return result;
 }
 
 }  // namespace
