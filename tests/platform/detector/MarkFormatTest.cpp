@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/detector/embedder/Embedder.h"
 #include "platform/detector/mark/Carrier.h"
 #include "platform/detector/mark/Mark.h"
+#include "sim/Signals.h"
 
 // Soundtracks marked and broadcast long ago must still read: these pin what the mark is, number by number, so that a
 // change to the format, the seeded phases or the carrier fails here before it reaches a receiver.
@@ -120,7 +120,7 @@ std::vector<float> fixedHost() {
 // The shaping may change on purpose, and these figures with it; never by accident. Each is rounded well beyond what a
 // change of compiler or of optimisation moves.
 TEST(MarkFormat, ShapesAFixedHostAsItDid) {
-    const std::vector<float> mark = makeMark(fixedHost(), 56, 0, 1000 * RATE);
+    const std::vector<float> mark = sim::makeMark(fixedHost(), 56, 0, 1000 * RATE);
     const double energy = std::inner_product(mark.begin(), mark.end(), mark.begin(), 0.0);
     EXPECT_NEAR(10 * std::log10(energy / static_cast<double>(mark.size())), -49.058, 0.01);
     const struct {
