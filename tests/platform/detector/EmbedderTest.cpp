@@ -50,6 +50,10 @@ TEST_P(EmbedderDraws, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
         const Sound burst = noise(0.3, 1, dice);
         std::ranges::copy(burst, bursts.begin() + static_cast<std::ptrdiff_t>(samplesIn(start)));
     }
+    // The same bursts over a soft tone, which masks next to nothing at the top of the mark's band: there the mark that
+    // reaches back before an onset stands alone.
+    Sound softBursts = harmonics(1000, 1, 0.01, 6);
+    std::ranges::transform(softBursts, bursts, softBursts.begin(), std::plus());
     Sound whistle = harmonics(1200, 1, 0.1, 6);
     addAt(whistle, noise(6, 1, dice), power(whistle), -50);
     // The least mark that each leaves room for, against the host, in dB. Tones leave little: between and around their
@@ -67,6 +71,7 @@ TEST_P(EmbedderDraws, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
         {"tone and pause", tonePause, -50},
         {"harmonic tone", harmonics(440, 12, 0.1, 6), -50},
         {"noise bursts after silence", bursts, -40},
+        {"noise bursts over a soft tone", softBursts, -40},
         {"music", music(6, dice), -40},
     };
     for (const auto& [name, host, room] : hosts) {
