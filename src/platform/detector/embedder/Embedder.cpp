@@ -160,19 +160,28 @@ public:
         return {from, std::max(std::clamp(end, FIRST_LINE, END_LINE) - FIRST_LINE, from)};
     }
 
-    /// How far the mark stands over each band's limit in each judged window, as a power ratio, window after window.
-    std::vector<float> excess(std::span<const float> mark) {
-        std::vector<float> ratios;
-        ratios.reserve(_count * bands());
+    /// A band of a judged window in which the mark stands over its limit, by `ratio` in power.
+    struct Over {
+        std::ptrdiff_t judged;
+        std::size_t band;
+        float ratio;
+    };
+
+    /// Where the mark stands over, window after window. Few places do, and a list of them takes far less memory than
+    /// a ratio for every band of every window.
+    std::vector<Over> overs(std::span<const float> mark) {
+        std::vector<Over> found;
         const std::vector<int>& edges = _masking.bandEdges();
         for (std::ptrdiff_t judged = 0; judged < _count; ++judged) {
             const std::vector<float> power = _masking.power(mark, start(judged));
             for (std::size_t b = 0; b < bands(); ++b) {
                 const float sum = std::reduce(power.begin() + edges[b], power.begin() + edges[b + 1], 0.0f);
-                ratios.push_back(sum / _limits[judged * bands() + b]);
+                if (const float ratio = sum / _limits[judged * bands() + b]; ratio > 1) {
+                    found.push_back({judged, b, ratio});
+                }
             }
         }
-        return ratios;
+        return found;
     }
 
     /// For each of the mark's lines, how far the bands at and near it stand over, less by RAMP for each line between.
@@ -310,33 +319,35 @@ public:
         std::vector<float> turn(_gains.size(), 1.0f);
         std::vector<float> lines(MARK_LINES);
         for (Judge& judge : _judges) {
-            const std::vector<float> excess = judge.excess(mark);
+            const std::vector<Judge::Over> overs = judge.overs(mark);
             const std::size_t bands = judge.bands();
             const std::vector<float> powers = bandPowers(judge);
-            const auto partOf = [&](std::ptrdiff_t cell, std::ptrdiff_t judged, std::size_t band) {
-                return judge.overlap(start(cell) - judge.start(judged)) * powers[cell * bands + band];
+            const auto partOf = [&](std::ptrdiff_t cell, const Judge::Over& over) {
+                return judge.overlap(start(cell) - judge.start(over.judged)) * powers[cell * bands + over.band];
             };
-            std::vector<float> largest(excess.size());
-            for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
+            // The overs in the judged windows that a window of the mark reaches.
+            const auto reachedBy = [&](std::ptrdiff_t cell) {
                 const auto [first, end] = judge.judgedOver(start(cell));
-                for (std::ptrdiff_t judged = first; judged < end; ++judged) {
-                    for (std::size_t b = 0; b < bands; ++b) {
-                        float& most = largest[judged * bands + b];
-                        most = std::max(most, partOf(cell, judged, b));
-                    }
+                const auto from = std::ranges::lower_bound(overs, first, {}, &Judge::Over::judged) - overs.begin();
+                const auto to = std::ranges::lower_bound(overs, end, {}, &Judge::Over::judged) - overs.begin();
+                return std::pair(from, to);
+            };
+            std::vector<float> largest(overs.size());
+            for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
+                const auto [from, to] = reachedBy(cell);
+                for (auto at = from; at < to; ++at) {
+                    largest[at] = std::max(largest[at], partOf(cell, overs[at]));
                 }
             }
             std::vector<float> worst(bands);
             for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
                 std::ranges::fill(worst, 0.0f);
-                const auto [first, end] = judge.judgedOver(start(cell));
-                for (std::ptrdiff_t judged = first; judged < end; ++judged) {
-                    for (std::size_t b = 0; b < bands; ++b) {
-                        const std::size_t at = judged * bands + b;
-                        if (excess[at] > 1) {
-                            worst[b] = std::max(worst[b], std::pow(excess[at], partOf(cell, judged, b) / largest[at]));
-                        }
-                    }
+                const auto [from, to] = reachedBy(cell);
+                for (auto at = from; at < to; ++at) {
+                    const Judge::Over& over = overs[at];
+                    // A band beside the mark's lines holds only what leaks from them, which every window shares.
+                    const float share = largest[at] > 0 ? partOf(cell, over) / largest[at] : 1;
+                    worst[over.band] = std::max(worst[over.band], std::pow(over.ratio, share));
                 }
                 judge.excessByLine(worst, lines);
                 float* cellTurn = &turn[cell * MARK_LINES];
