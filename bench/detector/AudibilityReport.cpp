@@ -10,11 +10,11 @@
 #include <functional>
 #include <numeric>
 
-#include "Codecs.h"
 #include "Workers.h"
-#include "mark/WavWriter.h"
 #include "platform/detector/mark/Mark.h"
-#include "support/sound/MaskingModel.h"
+#include "sim/Codecs.h"
+#include "sim/MaskingModel.h"
+#include "sim/Scratch.h"
 
 namespace sim {
 
@@ -120,13 +120,6 @@ std::vector<Judged> judgeAll(const std::vector<Host>& hosts, int episode, const 
     }
     runAll(tasks, options.threads);
     return judged;
-}
-
-/// A sound as a WAV file of one channel at 48 kHz, 16 bits a sample.
-void writeWav(const std::filesystem::path& path, Sound sound) {
-    marktool::WavWriter wav(path, RATE, 1, 16);
-    wav.append(sound);
-    wav.finish();
 }
 
 /// The start, in seconds, of the stretch of `seconds` in which the most tenths of a second are active.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Material.h"
+#include "sim/Material.h"
 
 namespace CLI {
 class App;

@@ -4,24 +4,23 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
 
 #include "AudibilityReport.h"
-#include "Codecs.h"
-#include "Material.h"
-#include "Recordings.h"
+#include "Viewing.h"
 #include "Workers.h"
-#include "platform/detector/embedder/Embedder.h"
 #include "platform/detector/receiver/Receiver.h"
 #include "platform/media/Resampler.h"
 #include "platform/media/SoundFile.h"
-#include "support/sound/LivingRoom.h"
-#include "support/sound/MarkLevels.h"
-#include "support/sound/MaskingModel.h"
+#include "sim/Codecs.h"
+#include "sim/LivingRoom.h"
+#include "sim/MarkLevels.h"
+#include "sim/MaskingModel.h"
+#include "sim/Material.h"
+#include "sim/Recordings.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ constexpr double FRAME_SECONDS = static_cast<double>(mark::FRAME) / mark::RATE;
 constexpr double WRONG_SECONDS = 0.1;
 constexpr double NEVER = std::numeric_limits<double>::infinity();
 /// Joins that one worker measures at a time, and minutes of unmarked sound.
-constexpr int JOINS_PER_TASK = 10;
+constexpr int JOINS_PER_TASK = 5;
 constexpr int MINUTES_PER_TASK = 4;
 
 enum class Channel { CLEAN, CODEC, ROOM, TALKERS };
@@ -50,7 +49,9 @@ constexpr unsigned HELD_OUT_SEED = 2;
 struct Options {
     int joins = 100;
     int tradeJoins = 100;
-    double unmarkedMinutes = 60;
+    int programmes = 3;
+    double programmeMinutes = 20;
+    double unmarkedMinutes = 120;
     bool tune = false;
     std::optional<unsigned> seed;
     bool talkersOnly = false;
@@ -67,42 +68,16 @@ struct Programme {
     Sound sound;
 };
 
-double threadSeconds() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
-}
-
-struct Cost {
-    double cpu = 0;
-    double heard = 0;
-
-    double percent() const { return 100 * cpu / heard; }
-};
-
-void operator+=(Cost& total, const Cost& more) {
-    total = {total.cpu + more.cpu, total.heard + more.heard};
-}
-
-/// Feeds `sound` as a microphone would, and calls `step(seconds, fix, cost)` after each piece.
-void listen(std::span<const float> sound, const auto& step) {
-    constexpr std::size_t PIECE = RATE / 10;
-    mark::Receiver receiver;
-    for (std::size_t end = PIECE; end <= sound.size(); end += PIECE) {
-        const double before = threadSeconds();
-        const std::optional<mark::Fix> fix = receiver.push(sound.subspan(end - PIECE, PIECE));
-        step(static_cast<double>(end) / RATE, fix, Cost{threadSeconds() - before, static_cast<double>(PIECE) / RATE});
-    }
-}
-
 struct Tally {
     std::vector<double> locks;
     std::vector<double> seeks;
     std::vector<double> frameSeeks;
     double worstError = 0;
     double longestGap = 0;
-    /// The latest reading of the old timeline after a seek, in seconds after it: the app shows the old moment so long.
+    /// The latest reading of the old timeline after a seek, in seconds after it, and how long after it the app still
+    /// showed the old moment, coasting.
     double latestOld = 0;
+    double oldShown = 0;
     int fixes = 0;
     int wrong = 0;
     Cost inSync;
@@ -117,6 +92,7 @@ struct Tally {
         worstError = std::max(worstError, other.worstError);
         longestGap = std::max(longestGap, other.longestGap);
         latestOld = std::max(latestOld, other.latestOld);
+        oldShown = std::max(oldShown, other.oldShown);
         fixes += other.fixes;
         wrong += other.wrong;
         inSync += other.inSync;
@@ -146,10 +122,15 @@ void judge(const Sound& sound, const Trial& trial, Tally& tally) {
     double lock = NEVER;
     double follow = NEVER;
     double lastFix = NEVER;
+    AppScreen screen;
     listen(sound, [&](double now, const std::optional<mark::Fix>& fix, Cost cost) {
         if (lock != NEVER && (now <= LEG_SECONDS || follow != NEVER)) {
             tally.inSync += cost;
             tally.longestGap = std::max(tally.longestGap, now - lastFix);
+        }
+        screen.step(now, fix);
+        if (now > LEG_SECONDS && screen.shows(trial.episode, mark::START_SECONDS + trial.from + now * trial.pace)) {
+            tally.oldShown = std::max(tally.oldShown, now - LEG_SECONDS);
         }
         if (!fix) {
             return;
@@ -163,7 +144,7 @@ void judge(const Sound& sound, const Trial& trial, Tally& tally) {
             return;
         }
         tally.worstError = std::max(tally.worstError, std::min(oldError, newError));
-        lock = std::min(lock, now);
+        lock = now <= LEG_SECONDS ? std::min(lock, now) : lock;
         if (now > LEG_SECONDS && oldError < newError) {
             tally.latestOld = std::max(tally.latestOld, now - LEG_SECONDS);
         }
@@ -186,21 +167,37 @@ double quantile(std::vector<double> values, double share) {
     return values[static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1];
 }
 
-Tally measureChannel(const Sound& sent, int episode, Channel channel, const Sound& talkers, int joins, Dice dice) {
+/// Joins `first` to `first + count` of `of`, which span the rooms from the clearest to the most reverberant.
+struct Joins {
+    int first;
+    int count;
+    int of;
+};
+
+Tally measureChannel(const Sound& sent, int episode, Channel channel, const Sound& talkers, Joins joins, Dice dice) {
     Tally tally;
-    for (int join = 0; join < joins; ++join) {
+    for (int join = joins.first; join < joins.first + joins.count; ++join) {
         Trial trial = drawTrial(episode, secondsOf(sent), join % 2 == 1, dice);
         Sound sound = excerpt(sent, trial.from, LEG_SECONDS);
         append(sound, excerpt(sent, trial.to, LEG_SECONDS));
         if (channel >= Channel::ROOM) {
-            // Every run of joins spans the rooms from the clearest to the most reverberant.
-            LivingRoom room(dice, (join + between(dice, 0, 1)) / joins);
+            LivingRoom room(dice, (join + between(dice, 0, 1)) / joins.of);
             trial.pace = room.pace();
             sound = room.hear(sound, channel == Channel::TALKERS ? someOf(talkers, 2 * LEG_SECONDS, dice) : Sound());
         }
         judge(sound, trial, tally);
     }
     return tally;
+}
+
+/// Tasks of a few joins each, which call `measure(joins, seed)`.
+void addJoinTasks(int joins, Dice& dice, std::vector<std::function<void()>>& tasks,
+                  const std::function<void(Joins, unsigned)>& measure) {
+    for (int done = 0; done < joins; done += JOINS_PER_TASK) {
+        tasks.emplace_back([=, seed = dice()] {
+            measure({done, std::min(JOINS_PER_TASK, joins - done), joins}, seed);
+        });
+    }
 }
 
 Sound plus(Sound sound, const Sound& other) {
@@ -217,6 +214,11 @@ struct Sent {
     MarkLevels levels;
     Audibility heard;
     std::array<Tally, CHANNELS.size()> tallies;
+    /// A whole programme, and where it begins on the mark's timeline; what was seen of it through rooms, and with
+    /// talkers.
+    Sound whole;
+    double wholeStart = 0;
+    std::array<Viewing, 2> viewings;
     std::mutex lock;
 };
 
@@ -231,13 +233,18 @@ double neverShare(const std::vector<double>& locks) {
     return 100.0 * static_cast<double>(never) / static_cast<double>(locks.size());
 }
 
+/// A share of a core, or a dash when nothing was heard so.
+std::string percentOf(const Cost& cost) {
+    return cost.heard > 0 ? fmt::format("{:.2f}", cost.percent()) : "-";
+}
+
 std::string lockRow(const std::string& name, const Tally& tally) {
-    return fmt::format("  {:8} {:>5} {:>5} {:>5} {:6.0f} {:>9} {:>10} {:8.1f} {:8.1f} {:9.1f} {:5}/{:<5} {:8.2f}\n",
-                       name, inSeconds(quantile(tally.locks, 0.5)), inSeconds(quantile(tally.locks, 0.95)),
-                       inSeconds(quantile(tally.locks, 1)), neverShare(tally.locks),
-                       inSeconds(quantile(tally.seeks, 0.95)), inSeconds(quantile(tally.frameSeeks, 0.95)),
-                       tally.longestGap, tally.latestOld, tally.worstError * 1000, tally.wrong, tally.fixes,
-                       tally.inSync.percent());
+    return fmt::format(
+        "  {:8} {:>6} {:>5} {:>5} {:7.0f} {:>6} {:>6} {:6.1f} {:6.1f} {:8.1f} {:8.1f} {:5}/{:<5} {:>6}\n", name,
+        inSeconds(quantile(tally.locks, 0.5)), inSeconds(quantile(tally.locks, 0.95)),
+        inSeconds(quantile(tally.locks, 1)), neverShare(tally.locks), inSeconds(quantile(tally.seeks, 0.95)),
+        inSeconds(quantile(tally.frameSeeks, 0.95)), tally.latestOld, tally.oldShown, tally.longestGap,
+        tally.worstError * 1000, tally.wrong, tally.fixes, percentOf(tally.inSync));
 }
 
 /// Adds the tasks that measure `sent` on every channel, `joins` at a time.
@@ -247,14 +254,92 @@ void addChannelTasks(Sent& sent, const Sound& talkers, const Options& options, D
         if (options.talkersOnly && channel != Channel::TALKERS) {
             continue;
         }
-        for (int done = 0; done < options.joins; done += JOINS_PER_TASK) {
-            tasks.emplace_back(
-                [&sent, &talkers, channel, joins = std::min(JOINS_PER_TASK, options.joins - done), seed = dice()] {
-                    const Sound& sound = channel == Channel::CODEC ? sent.coded : sent.clean;
-                    const Tally tally = measureChannel(sound, sent.episode, channel, talkers, joins, Dice(seed));
-                    const std::scoped_lock guard(sent.lock);
-                    sent.tallies[static_cast<int>(channel)].add(tally);
-                });
+        addJoinTasks(options.joins, dice, tasks, [&sent, &talkers, channel](Joins joins, unsigned seed) {
+            const Sound& sound = channel == Channel::CODEC ? sent.coded : sent.clean;
+            const Tally tally = measureChannel(sound, sent.episode, channel, talkers, joins, Dice(seed));
+            const std::scoped_lock guard(sent.lock);
+            sent.tallies[static_cast<int>(channel)].add(tally);
+        });
+    }
+}
+
+/// A programme of `seconds` cut from `material` in scenes of 10 to 40 s.
+Sound scenesOf(const Sound& material, double seconds, Dice& dice) {
+    Sound sound;
+    while (secondsOf(sound) < seconds) {
+        append(sound, someOf(material, between(dice, 10, 40), dice));
+    }
+    sound.resize(samplesIn(seconds));
+    return sound;
+}
+
+/// A whole programme of the host's material, marked as one timeline from a point drawn on it.
+void markWhole(Sent& sent, const Options& options, Dice dice) {
+    const double seconds = 60 * options.programmeMinutes;
+    sent.wholeStart = std::round(between(dice, 0, mark::MAX_SECONDS - seconds) * mark::RATE) / mark::RATE;
+    const Sound programme = scenesOf(sent.programme->sound, seconds, dice);
+    sent.whole = plus(programme, markOf(programme, sent.episode, options.strength, sent.wholeStart));
+}
+
+/// The whole programme heard through one living room from start to end.
+Viewing watchProgramme(const Sent& sent, Channel channel, const Sound& talkers, double reverberantShare, Dice dice) {
+    LivingRoom room(dice, reverberantShare);
+    const Sound others = channel == Channel::TALKERS ? scenesOf(talkers, secondsOf(sent.whole), dice) : Sound();
+    return watch(room.hear(sent.whole, others), sent.episode, mark::START_SECONDS + sent.wholeStart, room.pace());
+}
+
+/// Adds the tasks that watch each host's whole programme through rooms that span the clearest to the most
+/// reverberant, on each channel.
+void addProgrammeTasks(std::vector<std::unique_ptr<Sent>>& sents, const Sound& talkers, const Options& options,
+                       Dice& dice, std::vector<std::function<void()>>& tasks) {
+    const int count = static_cast<int>(sents.size()) * options.programmes;
+    for (const Channel channel : {Channel::ROOM, Channel::TALKERS}) {
+        if (options.talkersOnly && channel != Channel::TALKERS) {
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            Sent& sent = *sents[i / options.programmes];
+            const double share = (i + between(dice, 0, 1)) / count;
+            tasks.emplace_back([&sent, &talkers, channel, share, seed = dice()] {
+                const Viewing viewing = watchProgramme(sent, channel, talkers, share, Dice(seed));
+                const std::scoped_lock guard(sent.lock);
+                sent.viewings[channel == Channel::TALKERS].add(viewing);
+            });
+        }
+    }
+}
+
+std::string viewingRow(const std::string& name, const Viewing& viewing) {
+    const double perQuarter = 25 * 60 / std::max(viewing.sinceFirstSync, 1.0);
+    return fmt::format("  {:29} {:7} {:8.1f} {:6} {:>7} {:9.1f} {:6}/{:<6} {:>9} {:>8}\n", name,
+                       std::lround(viewing.seconds / 60), 100 * viewing.inSync / viewing.seconds, viewing.gaps.size(),
+                       inSeconds(viewing.gaps.empty() ? 0 : std::ranges::max(viewing.gaps)),
+                       viewing.popups * perQuarter, viewing.wrong, viewing.fixes, percentOf(viewing.searching),
+                       percentOf(viewing.synced));
+}
+
+void printViewings(const std::vector<std::unique_ptr<Sent>>& sents, const Options& options) {
+    fmt::print(
+        "\na whole programme of {:.0f} minutes for each host, heard from start to end through each of {} living rooms "
+        "on each channel; in sync: the app shows the right moment within {:.1f} s\n"
+        "                                minutes  in sync  gaps of {:.0f} s+  popups per        wrong  % of core "
+        "while\n"
+        "                                                %  count longest   25 min       readings  searching  in "
+        "sync\n",
+        options.programmeMinutes, options.programmes, IN_SYNC_SECONDS, GAP_SECONDS);
+    for (const bool withTalkers : {false, true}) {
+        Viewing all;
+        for (const std::unique_ptr<Sent>& sent : sents) {
+            const Viewing& viewing = sent->viewings[withTalkers];
+            if (viewing.seconds > 0) {
+                fmt::print("{}",
+                           viewingRow(fmt::format("{}, {}", withTalkers ? "talkers" : "room", sent->programme->name),
+                                      viewing));
+                all.add(viewing);
+            }
+        }
+        if (all.seconds > 0) {
+            fmt::print("{}", viewingRow(withTalkers ? "talkers, all hosts" : "room, all hosts", all));
         }
     }
 }
@@ -338,14 +423,11 @@ void measureTradeOff(const Sent& slowest, const Sound& talkers, const Options& o
     runAll(tasks, options.threads);
     tasks.clear();
     for (std::size_t i = 0; i < options.strengths.size(); ++i) {
-        for (int done = 0; done < options.tradeJoins; done += JOINS_PER_TASK) {
-            tasks.emplace_back([&, i, joins = std::min(JOINS_PER_TASK, options.tradeJoins - done), seed = dice()] {
-                const Tally tally =
-                    measureChannel(sents[i], slowest.episode, Channel::TALKERS, talkers, joins, Dice(seed));
-                const std::scoped_lock guard(lock);
-                tallies[i].add(tally);
-            });
-        }
+        addJoinTasks(options.tradeJoins, dice, tasks, [&, i](Joins joins, unsigned seed) {
+            const Tally tally = measureChannel(sents[i], slowest.episode, Channel::TALKERS, talkers, joins, Dice(seed));
+            const std::scoped_lock guard(lock);
+            tallies[i].add(tally);
+        });
     }
     runAll(tasks, options.threads);
     fmt::print("\nstrength of the mark against lock with talkers, {}, {} joins each\n", programme.name,
@@ -380,10 +462,17 @@ void measure(const Options& options) {
             sent.levels = measureMark(sent.programme->sound, sent.clean);
             sent.coded = throughCodec(sent.clean);
         });
+        if (options.programmes > 0) {
+            tasks.emplace_back([&sent, &options, seed = dice()] { markWhole(sent, options, Dice(seed)); });
+        }
     }
     runAll(tasks, options.threads);
 
     tasks.clear();
+    // The longest first, so that no worker is left with one at the end.
+    if (options.programmes > 0) {
+        addProgrammeTasks(sents, talkers, options, dice, tasks);
+    }
     for (const std::unique_ptr<Sent>& sent : sents) {
         addChannelTasks(*sent, talkers, options, dice, tasks);
     }
@@ -399,9 +488,9 @@ void measure(const Options& options) {
     fmt::print(
         "{} joins for each programme and channel, each followed by a seek, half of those by whole frames; {} hosts, "
         "seed {}\n"
-        "                lock, s      never, seek, s  by frames  longest  old read     worst       wrong  in sync,\n"
-        "          median  95 % worst  % in 30 s    95 %       95 %   gap, s  until, s error, ms    readings  % of "
-        "core\n",
+        "                  lock, s      never  seek 95 %, s  old after seek, s  longest    worst      wrong  % of "
+        "core\n"
+        "          median  95 % worst in 30 s, %    any frames   read  shown   gap, s error, ms   readings  in sync\n",
         options.joins, nameOf(hostSet(options)), seedOf(options));
     const Sent* slowest = nullptr;
     const auto talkersLock = [](const Sent& sent) {
@@ -423,6 +512,9 @@ void measure(const Options& options) {
             slowest = sent.get();
         }
     }
+    if (options.programmes > 0) {
+        printViewings(sents, options);
+    }
     if (options.unmarkedMinutes > 0) {
         fmt::print("unmarked: {} locks in {} minutes; searching takes {:.2f} % of one core\n", unmarked.locks,
                    unmarked.minutes, unmarked.searching.percent());
@@ -442,7 +534,10 @@ int main(int argc, char** argv) {
     app.add_option("--strength", options.strength, "Strength of the mark in the main table, in dB")
         ->capture_default_str();
     app.add_option("--strengths", options.strengths, "Strengths of the mark against the shipped one, in dB");
-    app.add_option("--unmarked", options.unmarkedMinutes, "Minutes of unmarked sound");
+    app.add_option("--unmarked", options.unmarkedMinutes, "Minutes of unmarked sound through living rooms");
+    app.add_option("--programmes", options.programmes, "Whole programmes for each host and channel, 0 for none");
+    app.add_option("--programme-minutes", options.programmeMinutes, "Length of each whole programme")
+        ->check(CLI::Range(1.0, 300.0));
     app.add_flag("--tune", options.tune, "The hosts and rooms to tune on, in place of the held-out ones");
     app.add_option("--seed", options.seed, "Draws other programmes and rooms");
     app.add_option("--threads", options.threads, "Workers")->check(CLI::Range(1, 256));
@@ -450,9 +545,23 @@ int main(int argc, char** argv) {
     app.add_flag("--talkers-only", options.talkersOnly, "Only the hardest channel");
     app.add_option("--talkers", options.talkers, "A recording of people talking, in place of made-up ones");
     app.add_option("recordings", options.recordings, "Programmes, in place of the host classes");
+    bool quick = false;
+    app.add_flag("--quick", quick,
+                 "A minute or two on the tuning set: 20 joins of speech a channel, one programme of 10 minutes, no "
+                 "unmarked sound, no trade-off and no audibility");
     sim::AudibilityOptions audibility;
     sim::addAudibilityOptions(app, audibility);
     CLI11_PARSE(app, argc, argv);
+    if (quick) {
+        options.tune = true;
+        options.only = options.only.empty() ? std::vector<std::string>{"speech"} : options.only;
+        options.joins = 20;
+        options.programmes = 1;
+        options.programmeMinutes = 10;
+        options.unmarkedMinutes = 0;
+        options.tradeJoins = 0;
+        audibility.skip = true;
+    }
     options.tune |= audibility.set == HostSet::DEVELOPMENT;
     audibility.set = hostSet(options);
     audibility.strength = options.strength;

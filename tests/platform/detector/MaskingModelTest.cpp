@@ -1,4 +1,4 @@
-#include "support/sound/MaskingModel.h"
+#include "sim/MaskingModel.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <numeric>
 #include <set>
 
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/detector/receiver/Receiver.h"
-#include "support/sound/Room.h"
+#include "sim/Room.h"
 
 namespace {
 

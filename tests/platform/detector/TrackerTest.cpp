@@ -2,7 +2,7 @@
 
 #include "platform/detector/receiver/Searcher.h"
 #include "platform/detector/receiver/Tracker.h"
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 namespace {
 

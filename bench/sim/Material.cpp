@@ -1,4 +1,4 @@
-#include "Material.h"
+#include "sim/Material.h"
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <functional>
 #include <future>
 
-#include "Recordings.h"
-#include "Scratch.h"
-#include "Synthesiser.h"
+#include "sim/Recordings.h"
+#include "sim/Scratch.h"
+#include "sim/Synthesiser.h"
 
 namespace sim {
 

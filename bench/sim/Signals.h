@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <random>
 #include <span>
 #include <vector>
@@ -39,6 +40,8 @@ Sound harmonics(double hertz, int count, double amplitude, double seconds);
 /// Tunes, chords and a bass line, on instruments that change every few bars, with and without drums.
 Sound music(double seconds, Dice& dice);
 
+/// The mark of the whole of `host` at the mark's rate, made by the embedder.
+std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb = 0, std::int64_t start = 0);
 /// The episode's mark for the programme, `strengthDb` stronger than shipped: what `marked` adds to it. The programme
 /// begins `startSeconds` into the mark's timeline.
 Sound markOf(const Sound& programme, int episode, double strengthDb = 0, double startSeconds = 0);

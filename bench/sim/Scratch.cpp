@@ -1,4 +1,4 @@
-#include "Scratch.h"
+#include "sim/Scratch.h"
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "mark/WavWriter.h"
 
 namespace sim {
 
@@ -28,6 +30,12 @@ void writeRaw(const std::string& path, const Sound& sound) {
     if (!out.write(reinterpret_cast<const char*>(sound.data()), std::ssize(std::as_bytes(std::span(sound)))).flush()) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+void writeWav(const std::filesystem::path& path, Sound sound) {
+    marktool::WavWriter wav(path, RATE, 1, 16);
+    wav.append(sound);
+    wav.finish();
 }
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-#include "MidiFile.h"
+#include "sim/MidiFile.h"
 
 #include <algorithm>
 #include <cstdint>

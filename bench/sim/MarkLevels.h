@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 namespace sim {
 

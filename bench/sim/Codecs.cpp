@@ -1,13 +1,13 @@
-#include "Codecs.h"
+#include "sim/Codecs.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <numeric>
 
-#include "Scratch.h"
 #include "platform/detector/mark/Fft.h"
 #include "platform/media/SoundFile.h"
+#include "sim/Scratch.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 /// A programme through the codecs of a broadcast, by ffmpeg. These throw std::runtime_error if it fails.
 namespace sim {

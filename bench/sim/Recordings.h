@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "Material.h"
+#include "sim/Material.h"
 
 /// Recorded speech, music and words from Debian packages that `bench/run detector` installs. These throw
 /// std::runtime_error if a recording is missing.

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 /// What the bench's makers of sound share: other programs, and the files they read and write.
 namespace sim {
@@ -27,5 +28,7 @@ void run(const std::string& command);
 
 /// The samples as they are in memory, 32-bit floats.
 void writeRaw(const std::string& path, const Sound& sound);
+/// A sound as a WAV file of one channel at RATE, 16 bits a sample, through the marking tool's writer.
+void writeWav(const std::filesystem::path& path, Sound sound);
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 #include <algorithm>
 #include <array>
@@ -186,11 +186,19 @@ Sound music(double seconds, Dice& dice) {
     return sound;
 }
 
+std::vector<float> makeMark(std::span<const float> host, int episode, double strengthDb, std::int64_t start) {
+    platform::mark::Embedder embedder(episode, strengthDb, start);
+    std::vector<float> mark = embedder.push(host);
+    const std::vector<float> rest = embedder.finish();
+    mark.insert(mark.end(), rest.begin(), rest.end());
+    return mark;
+}
+
 Sound markOf(const Sound& programme, int episode, double strengthDb, double startSeconds) {
     using namespace platform;
     const auto start = std::llround(startSeconds * mark::RATE);
     Sound sound =
-        resample(mark::makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb, start), mark::RATE, RATE);
+        resample(makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb, start), mark::RATE, RATE);
     sound.resize(programme.size());
     return sound;
 }

@@ -1,4 +1,4 @@
-#include "Recordings.h"
+#include "sim/Recordings.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "support/sound/Room.h"
+#include "sim/Room.h"
 
 #include "platform/media/Resampler.h"
 

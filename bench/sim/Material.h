@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 /// The programmes that the benchmark marks, made from recordings and by other programs, which throw
 /// std::runtime_error if they fail.

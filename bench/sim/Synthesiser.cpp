@@ -1,4 +1,4 @@
-#include "Synthesiser.h"
+#include "sim/Synthesiser.h"
 
 #include <fmt/format.h>
 
@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "MidiFile.h"
-#include "Scratch.h"
 #include "platform/media/SoundFile.h"
+#include "sim/MidiFile.h"
+#include "sim/Scratch.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "support/sound/MaskingModel.h"
+#include "sim/MaskingModel.h"
 
 #include <algorithm>
 #include <array>

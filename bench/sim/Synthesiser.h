@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "support/sound/Signals.h"
+#include "sim/Signals.h"
 
 /// Sound made up by other programs. These throw std::runtime_error if the program fails.
 namespace sim {

@@ -1,4 +1,4 @@
-#include "support/sound/MarkLevels.h"
+#include "sim/MarkLevels.h"
 
 #include <algorithm>
 #include <numbers>
