@@ -34,8 +34,6 @@ constexpr float COUNTER_SCORE = 5.5f + 0.345f;
 constexpr float JOINT_SCORE = 9.8f + 0.345f;
 static_assert(LAPS == 8, "the counter's scores allow for eight laps");
 constexpr float COUNTER_MARGIN = 1.5f;
-/// The most that the two counters may differ at a delay, against their sum, in power, to be taken into the channel.
-constexpr float MAX_IMBALANCE = 0.25f;
 
 /// The pieces of the sound, in samples, that are weighed by how much of the pilot each holds.
 constexpr int WEIGHED_PIECE = RATE / 2;
@@ -43,8 +41,9 @@ constexpr int WEIGHED_PIECE = RATE / 2;
 /// How far ahead of the strongest path the direct sound is looked for: a second loudspeaker can lag by this much.
 constexpr int DIRECT_REACH = RATE * 200 / 1000;
 /// Anything weaker ahead of the strongest path may be its own ringing, under tonal music: a programme whose harmonics
-/// leave the mark heard only between them rings at a quarter of the strongest path's power and more. A direct sound
-/// 2.3 dB under an echo, at 0.59 of its power, reads as low as 0.4 of it in a search's noise.
+/// leave the mark heard only between them rings at a quarter of the strongest path's power and more, but as strongly
+/// after the path. A direct sound 2.3 dB under an echo, at 0.59 of its power, reads as low as 0.4 of it in a search's
+/// noise.
 constexpr float DIRECT_SHARE = 0.35f;
 /// Ringing stands as strong on either side of the path that rings; the direct sound must stand this much stronger, in
 /// power, than what lies as far after the strongest path as it lies ahead.
@@ -89,8 +88,6 @@ struct Searcher::Channel {
     std::vector<Complex> response;
     /// How much of the mark's power those sequences have.
     float share;
-    /// For each delay, the power of the counter that matches better there, once the frame is known.
-    std::vector<float> counterPower;
 
     float power(int delay) const { return std::norm(response[wrap(delay)]); }
 
@@ -159,21 +156,13 @@ struct Searcher::Channel {
         return sum / (FRAME / 2);
     }
 
-    /// How long before `peak` the first path arrives. Paths are compared by the power around them, which a path
-    /// between two delays spreads over both.
-    /// A path must show in the counters as well: the sound from before a seek elsewhere brings its pilot and id back
-    /// at another delay, and a seek by whole frames one of its counters.
+    /// How long before `peak` the first path arrives: the earliest strong enough, and clear of what lies as far after
+    /// the strongest path, as ringing is not.
     int leadOver(int peak) const {
-        const auto around = [](const auto& powerAt, int delay) {
-            return powerAt(delay - 1) + powerAt(delay) + powerAt(delay + 1);
-        };
-        const auto pilot = [&](int delay) { return power(delay); };
-        const auto counter = [&](int delay) { return counterPower[wrap(delay)]; };
+        const auto around = [&](int delay) { return power(delay - 1) + power(delay) + power(delay + 1); };
         const auto isPath = [&](int delay) {
-            return power(delay) >= std::max({DIRECT_POWER, power(delay - 1), power(delay + 1)}) &&
-                   around(pilot, delay) >= DIRECT_SHARE * around(pilot, peak) &&
-                   around(pilot, delay) >= MIRRORED * around(pilot, 2 * peak - delay) &&
-                   around(counter, delay) >= DIRECT_SHARE * around(counter, peak);
+            return power(delay) >= std::max(DIRECT_POWER, DIRECT_SHARE * power(peak)) &&
+                   around(delay) >= MIRRORED * around(2 * peak - delay);
         };
         int lead = DIRECT_REACH;
         while (lead > 0 && !isPath(peak - lead)) {
@@ -367,8 +356,7 @@ Complex Searcher::Counters::mixed(int frame, const auto& ofLap) const {
 }
 
 /// Takes the counters of `frame` into the channel, so that the weaker paths ahead of the strongest stand out more
-/// clearly, at every delay where both agree: sound from before a seek by whole frames brings one of them back at other
-/// delays, ahead of the strongest path as well, where it would lead the reading off the direct sound.
+/// clearly.
 void Searcher::refineByCounters(Channel& channel, const Counters& counters, int frame) {
     const int lap = frame / SLOTS;
     std::array<Correlation, 2> delayed;
@@ -377,17 +365,13 @@ void Searcher::refineByCounters(Channel& channel, const Counters& counters, int 
         delayed[back] = _everyDelay.inverse(counters.delayedProducts[lap - back]);
         advanced[back] = _everyDelay.inverse(counters.advancedProducts[lap - back]);
     }
-    const float expected = std::sqrt(COUNTERS_SHARE / channel.share);
-    channel.counterPower.resize(FRAME);
     channel.refine(
         [&](int delay, int) {
             const Complex early = counters.mixed(
                 frame, [&](int which, int slot) { return delayed[lap - which][wrap(delay + slot * SLOT)]; });
             const Complex late = counters.mixed(
                 frame, [&](int which, int slot) { return advanced[lap - which][wrap(delay - slot * SLOT)]; });
-            channel.counterPower[delay] = std::max(std::norm(early), std::norm(late));
-            const bool agree = std::norm(early - late) <= MAX_IMBALANCE * std::norm(early + late);
-            return agree ? early + late : expected * channel.response[delay];
+            return early + late;
         },
         frame % SLOTS, COUNTERS_SHARE);
 }
