@@ -233,13 +233,18 @@ double neverShare(const std::vector<double>& locks) {
     return 100.0 * static_cast<double>(never) / static_cast<double>(locks.size());
 }
 
+/// A share of a core, or a dash when nothing was heard so.
+std::string percentOf(const Cost& cost) {
+    return cost.heard > 0 ? fmt::format("{:.2f}", cost.percent()) : "-";
+}
+
 std::string lockRow(const std::string& name, const Tally& tally) {
     return fmt::format(
-        "  {:8} {:>6} {:>5} {:>5} {:7.0f} {:>6} {:>6} {:6.1f} {:6.1f} {:8.1f} {:8.1f} {:5}/{:<5} {:6.2f}\n", name,
+        "  {:8} {:>6} {:>5} {:>5} {:7.0f} {:>6} {:>6} {:6.1f} {:6.1f} {:8.1f} {:8.1f} {:5}/{:<5} {:>6}\n", name,
         inSeconds(quantile(tally.locks, 0.5)), inSeconds(quantile(tally.locks, 0.95)),
         inSeconds(quantile(tally.locks, 1)), neverShare(tally.locks), inSeconds(quantile(tally.seeks, 0.95)),
         inSeconds(quantile(tally.frameSeeks, 0.95)), tally.latestOld, tally.oldShown, tally.longestGap,
-        tally.worstError * 1000, tally.wrong, tally.fixes, tally.inSync.percent());
+        tally.worstError * 1000, tally.wrong, tally.fixes, percentOf(tally.inSync));
 }
 
 /// Adds the tasks that measure `sent` on every channel, `joins` at a time.
@@ -306,19 +311,21 @@ void addProgrammeTasks(std::vector<std::unique_ptr<Sent>>& sents, const Sound& t
 
 std::string viewingRow(const std::string& name, const Viewing& viewing) {
     const double perQuarter = 25 * 60 / std::max(viewing.sinceFirstSync, 1.0);
-    return fmt::format("  {:22} {:8} {:7.1f} {:6} {:>8} {:9.1f} {:5}/{:<6} {:9.2f} {:7.2f}\n", name,
+    return fmt::format("  {:29} {:7} {:8.1f} {:6} {:>7} {:9.1f} {:6}/{:<6} {:>9} {:>8}\n", name,
                        std::lround(viewing.seconds / 60), 100 * viewing.inSync / viewing.seconds, viewing.gaps.size(),
                        inSeconds(viewing.gaps.empty() ? 0 : std::ranges::max(viewing.gaps)),
-                       viewing.popups * perQuarter, viewing.wrong, viewing.fixes, viewing.searching.percent(),
-                       viewing.synced.percent());
+                       viewing.popups * perQuarter, viewing.wrong, viewing.fixes, percentOf(viewing.searching),
+                       percentOf(viewing.synced));
 }
 
 void printViewings(const std::vector<std::unique_ptr<Sent>>& sents, const Options& options) {
     fmt::print(
         "\na whole programme of {:.0f} minutes for each host, heard from start to end through each of {} living rooms "
         "on each channel; in sync: the app shows the right moment within {:.1f} s\n"
-        "                          minutes  in sync   gaps of {:.0f} s+  popups per     wrong   % of core while\n"
-        "                                        %  count longest  25 min      readings  searching  in sync\n",
+        "                                minutes  in sync  gaps of {:.0f} s+  popups per        wrong  % of core "
+        "while\n"
+        "                                                %  count longest   25 min       readings  searching  in "
+        "sync\n",
         options.programmeMinutes, options.programmes, IN_SYNC_SECONDS, GAP_SECONDS);
     for (const bool withTalkers : {false, true}) {
         Viewing all;

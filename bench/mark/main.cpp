@@ -9,10 +9,10 @@
 #include <memory>
 #include <sstream>
 
+#include "sim/Signals.h"
 #include "support/Process.h"
 #include "support/RunCommand.h"
 #include "support/TestRun.h"
-#include "sim/Signals.h"
 
 namespace {
 

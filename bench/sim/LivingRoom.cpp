@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -91,7 +92,8 @@ Sound diffuseTail(double reverberationSeconds, double onset, std::size_t length,
     Sound tail(length);
     double low = 0;
     for (const Band& band : BANDS) {
-        const Sound part = noiseBetween(low, band.high, length, dice);
+        // A transform of a power of two is quick at any length of tail.
+        const Sound part = noiseBetween(low, band.high, std::bit_ceil(length), dice);
         const double decay = 3 * std::numbers::ln10 / (reverberationSeconds * band.timeFactor);  // 60 dB in power
         for (std::size_t i = 0; i < length; ++i) {
             tail[i] += static_cast<float>(part[i] * std::exp(-decay * static_cast<double>(i) / RATE));
@@ -132,6 +134,14 @@ LivingRoom::LivingRoom(Dice& dice, std::optional<double> reverberantShare)
     _listener = {std::clamp(television[0] + distance * std::sin(angle), 0.3, width - 0.3),
                  std::min(television[1] + distance * std::cos(angle), _room[1] - 0.3), between(_dice, 0.7, 1.3)};
     _response = respond(television, _directToReverberantDb);
+    _phone = {.noiseBrightness = between(_dice, 0.03, 0.5),
+              .noiseDb = between(_dice, -20, -15),
+              .selfNoiseDb = between(_dice, -38, -30),
+              .low = between(_dice, 100, 200),
+              .high = between(_dice, 9'000, 15'000),
+              .resonance = between(_dice, 2'000, 6'000),
+              .resonanceDb = between(_dice, 1, 4),
+              .resonanceQ = between(_dice, 1, 2)};
     // The television's speaker: its band, and the ripple of a small box.
     bandPass(_response, between(_dice, 130, 180), between(_dice, 11'000, 13'000));
     for (int ripple = 0; ripple < 4; ++ripple) {
@@ -147,8 +157,8 @@ Sound LivingRoom::respond(const Place& source, double directToReverberantDb) {
     const double reflection = std::sqrt(1 - absorption);
     const std::size_t length = samplesIn(_reverberationSeconds * BANDS[0].timeFactor * 70 / 60);
     Sound early = earlyReflections(_room, source, _listener, reflection, length);
-    const auto first = std::ranges::find_if(early, [](float sample) { return sample != 0; });
-    Sound tail = diffuseTail(_reverberationSeconds, secondsOf(Sound(early.begin(), first)), length, _dice);
+    const auto first = std::ranges::find_if(early, [](float sample) { return sample != 0; }) - early.begin();
+    Sound tail = diffuseTail(_reverberationSeconds, static_cast<double>(first) / RATE, length, _dice);
     const double reverberant = std::pow(10, -directToReverberantDb / 10);
     scaleTo(early, std::min(energy(early), EARLY_SHARE * reverberant));
     scaleTo(tail, reverberant - energy(early));
@@ -167,7 +177,8 @@ double LivingRoom::pace() const {
 Sound LivingRoom::hear(const Sound& programme, const Sound& talkers) {
     Sound sound = platform::resample(convolve(programme, _response), MILLION + _driftPpm, MILLION);
     const double level = power(sound);
-    addAt(sound, noise(secondsOf(sound), between(_dice, 0.03, 0.5), _dice), level, between(_dice, -20, -15));
+    addAt(sound, noise(secondsOf(sound), _phone.noiseBrightness, _dice), level, _phone.noiseDb);
+    addAt(sound, noise(secondsOf(sound), 1, _dice), level, _phone.selfNoiseDb);
     if (!talkers.empty()) {
         // People on the sofa, nearer the phone than the set.
         const Place talker = {std::clamp(_listener[0] + between(_dice, -1.5, 1.5), 0.3, _room[0] - 0.3),
@@ -175,10 +186,8 @@ Sound LivingRoom::hear(const Sound& programme, const Sound& talkers) {
                               between(_dice, 0.9, 1.3)};
         addAt(sound, convolve(talkers, respond(talker, between(_dice, -6, 3))), level, -5);
     }
-    // The phone: its microphone's self-noise, band and the resonance of its port.
-    addAt(sound, noise(secondsOf(sound), 1, _dice), level, between(_dice, -38, -30));
-    bandPass(sound, between(_dice, 100, 200), between(_dice, 9'000, 15'000));
-    peak(sound, between(_dice, 2'000, 6'000), between(_dice, 1, 4), between(_dice, 1, 2));
+    bandPass(sound, _phone.low, _phone.high);
+    peak(sound, _phone.resonance, _phone.resonanceDb, _phone.resonanceQ);
     return sound;
 }
 

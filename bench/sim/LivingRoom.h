@@ -36,6 +36,19 @@ private:
     /// The response from `source` to the microphone: the direct sound, image-source reflections and a diffuse tail.
     Sound respond(const Place& source, double directToReverberantDb);
 
+    /// The room's steady noise, and the phone: its microphone's self-noise, band and the resonance of its port. Levels
+    /// are against the programme as heard.
+    struct Phone {
+        double noiseBrightness;
+        double noiseDb;
+        double selfNoiseDb;
+        double low;
+        double high;
+        double resonance;
+        double resonanceDb;
+        double resonanceQ;
+    };
+
     Dice _dice;
     /// Width, depth and height, and where the microphone is.
     Place _room{};
@@ -44,6 +57,7 @@ private:
     double _directToReverberantDb;
     int _driftPpm;
     Sound _response;
+    Phone _phone{};
 };
 
 }  // namespace sim

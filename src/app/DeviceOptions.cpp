@@ -45,18 +45,27 @@ fs::path findApplicationFolder(const fs::path& given) {
     return fs::canonical(folder);
 }
 
-fs::path makeDocumentsFolder(const fs::path& given) {
+/// Made when missing, and held for this process: a second copy of the app would undo what the first is doing there.
+fs::path holdDocumentsFolder(const fs::path& given) {
     const fs::path folder = given.empty() ? userFolder("XDG_DATA_HOME", ".local/share") : given;
     if (folder.empty()) {
         throw std::runtime_error("there is no home folder: name a documents folder with --documents");
     }
     std::error_code error;
     fs::create_directories(folder, error);
+    const fs::path held = error ? folder : fs::canonical(folder, error);
+    if (!error) {
+        error = platform::holdUntilExit(held);
+    }
+    if (error == std::errc::operation_would_block) {
+        throw std::runtime_error(
+            fmt::format("another copy of Quagmarsh is using the documents folder {}", held.string()));
+    }
     if (error) {
         throw std::runtime_error(
             fmt::format("cannot use the documents folder {}: {}", folder.string(), error.message()));
     }
-    return fs::canonical(folder);
+    return held;
 }
 
 platform::Settings readSettings(const fs::path& given) {
@@ -106,7 +115,7 @@ void DeviceOptions::addTo(CLI::App& command) {
 
 platform::Environment DeviceOptions::environment() const {
     platform::Settings values = readSettings(settings);
-    return {findApplicationFolder(app), makeDocumentsFolder(documents), std::move(values)};
+    return {findApplicationFolder(app), holdDocumentsFolder(documents), std::move(values)};
 }
 
 }  // namespace qm

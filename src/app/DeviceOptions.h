@@ -27,7 +27,9 @@ struct DeviceOptions {
 
     void addTo(CLI::App& command);
 
-    /// Finds the folders and reads the settings. Throws `std::runtime_error`, with one line that says what is wrong.
+    /// Finds the folders, holds the documents folder for this process and reads the settings. Throws
+    /// `std::runtime_error`, with one line that says what is wrong, also when another copy of the app holds the
+    /// documents folder; then nothing in it has been touched.
     platform::Environment environment() const;
 };
 

@@ -21,6 +21,31 @@ void prepareContentRoot() {
     Files::inst().writeAsync(QMGlobals::EPISODES_DIR() / ".nomedia", "");
 }
 
+/// The stores that the app keeps: the install properties and the reminder switch, the statistics switch, the sound
+/// switch and the measurement tag's identity.
+constexpr std::string_view STORES[] = {"properties", "notifications", "qmsettings", "vop_sound_setting", "measurement"};
+
+/// What the app's downloads and a kill in one of its writes may leave beside its files, by the exact names that they
+/// take. The content root and the stores may be links to the user's own folders, whose other files are never the app's.
+std::vector<fs::path> ownLeftovers() {
+    std::vector<fs::path> files;
+    if (const std::optional<ConfigDocument> saved = ConfigDocument::saved()) {
+        for (const fs::path& entry : listFolder(QMGlobals::EPISODES_DIR())) {
+            const std::string name = entry.filename().string();
+            if (isDownloadName(name, saved->episodesUrl()) || isDownloadName(name, saved->globalUrl())) {
+                files.push_back(entry);
+            }
+        }
+    }
+    for (const fs::path& written : {ConfigDocument::savedFile(), QMGlobals::EPISODES_DIR() / ".nomedia"}) {
+        files.push_back(temporaryFileOf(written));
+    }
+    for (const std::string_view store : STORES) {
+        files.push_back(temporaryFileOf(NamedStore::file(store)));
+    }
+    return files;
+}
+
 }  // namespace
 
 AssetInitaliser::AssetInitaliser() : Singleton("Error: Use AssetInitaliser.inst instead of the new keyword.") {}
@@ -30,16 +55,47 @@ void AssetInitaliser::init(const std::string& appDefaultFilePath, std::string co
     _configUrl = std::move(configURL);
     finishInterruptedJobs();
 
-    const std::optional<Version> installed = QMData::inst().getInstallVersion();
-    const bool outdated = !installed || *installed < Version::parse(Application::version());
-    if (outdated || !isThere(QMGlobals::GLOBAL_DIR())) {
+    const bool episodesMissing = isMissing(QMGlobals::EPISODE_ROOT_PATH());
+    const bool globalMissing = isMissing(QMGlobals::GLOBAL_DIR());
+    const bool configMissing = !isThere(ConfigDocument::savedFile());
+    const bool outdated = isInstallOutdated(episodesMissing || globalMissing || configMissing);
+    if (outdated || globalMissing) {
         // Replaced anyway, if they can be removed at all.
-        std::ignore = Files::inst().remove(QMGlobals::EPISODE_ROOT_PATH());
-        std::ignore = Files::inst().remove(QMGlobals::GLOBAL_DIR());
+        removeContentFolder(QMGlobals::EPISODE_ROOT_PATH());
+        removeContentFolder(QMGlobals::GLOBAL_DIR());
     }
     _lowDisk = ConfigDocument::shipped(_shippedFolder).isDiskLow();
-    _setupRequired = outdated || !isThere(ConfigDocument::savedFile()) || !isThere(QMGlobals::EPISODE_ROOT_PATH()) ||
-                     !isThere(QMGlobals::GLOBAL_DIR());
+    _setupRequired = outdated || configMissing || episodesMissing || globalMissing;
+}
+
+bool AssetInitaliser::isInstallOutdated(bool contentMissing) {
+    const std::optional<Version> installed = QMData::inst().getInstallVersion();
+    if (installed) {
+        return *installed < Version::parse(Application::version());
+    }
+    if (contentMissing || QMData::inst().canReadInstallProperties()) {
+        return true;
+    }
+    // Laid anew now, the shipped content would stand where an update may be, which the properties record when they
+    // are back: the content would be older than they say, and the update would never be offered again.
+    QMLogger::log(this, "INSTALL VERSION UNREADABLE: THE INSTALLED CONTENT STAYS UNTIL IT CAN BE READ");
+    return false;
+}
+
+bool AssetInitaliser::isMissing(const fs::path& folder) {
+    if (!leadsNowhere(folder)) {
+        return !isThere(folder);
+    }
+    // The user's arrangement, which is kept: what it holds counts as missing until it can be seen again, and nothing
+    // is laid in its place.
+    QMLogger::log(this, "CONTENT FOLDER IS A LINK THAT LEADS NOWHERE, KEPT:", folder);
+    return false;
+}
+
+void AssetInitaliser::removeContentFolder(const fs::path& folder) {
+    if (!leadsNowhere(folder)) {
+        std::ignore = Files::inst().remove(folder);
+    }
 }
 
 void AssetInitaliser::setupFirstPlay() {
@@ -60,13 +116,10 @@ void AssetInitaliser::finishInterruptedJobs() {
             QMData::inst().saveInstallVersion(std::nullopt);
         }
     }
-    // Downloads, which nothing of the app's own is named like, and what a kill left of a write under way, such as
-    // that of the saved configuration or of the install properties.
-    for (const fs::path& folder : {QMGlobals::EPISODES_DIR(), NamedStore::folder()}) {
-        for (const fs::path& entry : listFolder(folder)) {
-            if ((entry.extension() == ".zip" || isUnfinishedWrite(entry)) && Files::inst().remove(entry)) {
-                QMLogger::log(this, "UNABLE TO REMOVE:", entry);
-            }
+    for (const fs::path& file : ownLeftovers()) {
+        std::error_code absent;
+        if (fs::symlink_status(file, absent).type() == fs::file_type::regular && Files::inst().remove(file)) {
+            QMLogger::log(this, "UNABLE TO REMOVE:", file);
         }
     }
 }

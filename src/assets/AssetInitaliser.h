@@ -28,6 +28,13 @@ public:
 
 private:
     void finishInterruptedJobs();
+    /// Whether the installed content is older than the app, or of no known version. One whose version cannot be read
+    /// is neither while it stands whole.
+    bool isInstallOutdated(bool contentMissing);
+    /// Nothing stands there. A link that leads nowhere is the user's, and no reason to lay the content anew.
+    bool isMissing(const std::filesystem::path& folder);
+    /// Never a link that leads nowhere.
+    static void removeContentFolder(const std::filesystem::path& folder);
     void install(const ConfigDocument& document);
     void makeJobs(const ConfigDocument& document);
     void startJob(std::size_t index);

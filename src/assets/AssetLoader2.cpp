@@ -39,10 +39,15 @@ bool isPlainZipName(std::string_view name) {
            std::ranges::all_of(name, isPlain);
 }
 
-/// The address comes from a remote document, so its last segment names the file only when that is safe and free.
-fs::path downloadFileFor(const std::string& url) {
+/// The address comes from a remote document, so its last segment names the file only when that is safe.
+std::string downloadNameFor(const std::string& url) {
     const std::string name = url.substr(url.rfind('/') + 1);
-    fs::path file = QMGlobals::EPISODES_DIR() / (isPlainZipName(name) ? name : "pack.zip");
+    return isPlainZipName(name) ? name : "pack.zip";
+}
+
+/// Another download of the run may hold the name, and then one more "_" goes before it.
+fs::path downloadFileFor(const std::string& url) {
+    fs::path file = QMGlobals::EPISODES_DIR() / downloadNameFor(url);
     while (Download::isTaken(file)) {
         file.replace_filename("_" + file.filename().string());
     }
@@ -192,6 +197,11 @@ bool settleInterruptedUpdate(const Object& owner, const fs::path& destination) {
         QMLogger::log(&owner, "GAVE UP AN INTERRUPTED UPDATE:", destination, error.what());
         return false;
     }
+}
+
+bool isDownloadName(std::string_view name, const std::string& url) {
+    const std::string own = downloadNameFor(url);
+    return name.ends_with(own) && name.find_first_not_of('_') >= name.size() - own.size();
 }
 
 double meanProgress(const ContentJobs& jobs) {

@@ -80,6 +80,9 @@ const StagedFiles::ReservedNames& reservedNames();
 /// of two sets until all of it has been laid anew.
 bool settleInterruptedUpdate(const Object& owner, const std::filesystem::path& destination);
 
+/// Whether a file of that name in the content root is one that a download of `url` writes.
+bool isDownloadName(std::string_view name, const std::string& url);
+
 /// 0 when there are no jobs.
 double meanProgress(const ContentJobs& jobs);
 

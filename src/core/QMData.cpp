@@ -17,6 +17,10 @@ using nlohmann::json;
 
 constexpr int INDENT = 4;
 constexpr std::string_view SCORE_FILE = "globalscores.json";
+constexpr std::string_view NO_MEDIA_FILE = ".nomedia";
+/// Around the episode id in the name of a progress file.
+constexpr std::string_view PROGRESS_PREFIX = "episode_data_";
+constexpr std::string_view PROGRESS_SUFFIX = ".json";
 constexpr std::string_view READING_ALL_SCORES = "GET GLOBAL FROM FILE";
 
 /// One value of a named store.
@@ -57,13 +61,32 @@ bool isAbsent(const fs::path& file) {
     return fs::symlink_status(file, error).type() == fs::file_type::not_found;
 }
 
+bool isPlayerFile(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return name == SCORE_FILE || name == NO_MEDIA_FILE ||
+           (name.size() > PROGRESS_PREFIX.size() + PROGRESS_SUFFIX.size() && name.starts_with(PROGRESS_PREFIX) &&
+            name.ends_with(PROGRESS_SUFFIX));
+}
+
+/// What a kill left of the write of a player file: only a file, and only of a name that the app gives one.
+bool isUnfinishedPlayerWrite(const fs::path& entry) {
+    const auto written = unfinishedWriteOf(entry);
+    std::error_code error;
+    return written && isPlayerFile(*written) && fs::symlink_status(entry, error).type() == fs::file_type::regular;
+}
+
 }  // namespace
 
 QMData::QMData() : Singleton("Error: Use QMData.inst instead of the new keyword.") {
     QMLogger::log(this, "INIT");
+    for (const fs::path& entry : listFolder(QMGlobals::USER_DIR())) {
+        if (isUnfinishedPlayerWrite(entry) && Files::inst().remove(entry)) {
+            QMLogger::log(this, "UNABLE TO REMOVE:", entry);
+        }
+    }
     // Tells the device's media scanner to skip the folder. Once there it stays, and writing it again at every start
     // would make the first picture wait for the disk.
-    if (const fs::path noMedia = QMGlobals::USER_DIR() / ".nomedia"; isAbsent(noMedia)) {
+    if (const fs::path noMedia = QMGlobals::USER_DIR() / NO_MEDIA_FILE; isAbsent(noMedia)) {
         if (const auto error = Files::inst().write(noMedia, "")) {
             QMLogger::log(this, "UNABLE TO PREPARE DATA FOLDER:", error.message());
         }
@@ -73,13 +96,23 @@ QMData::QMData() : Singleton("Error: Use QMData.inst instead of the new keyword.
 json QMData::loadEpisode(std::string_view id) const {
     QMLogger::log(this, "LOAD EPISODE FROM FILE:", id);
     const auto file = episodeFile(id);
-    const auto text = file ? Files::inst().read(*file) : std::nullopt;
+    std::error_code unreadable;
+    const auto text = file ? Files::inst().read(*file, unreadable) : std::nullopt;
+    if (file && !text && isFile(*file)) {
+        // It may well be whole. The episode plays without it, and nothing is written over it until a load reads it.
+        _unreadProgress.insert(*file);
+        QMLogger::log(this, "UNABLE TO LOAD EPISODE:", unreadable.message(), "(KEPT, AND NOT SAVED OVER)");
+        return nullptr;
+    }
+    if (file) {
+        _unreadProgress.erase(*file);
+    }
     json rounds = text ? parseJson(*text) : json();
     if (rounds.is_array()) {
         return rounds;
     }
     QMLogger::log(this, "UNABLE TO LOAD EPISODE");
-    // The next save would write over what cannot be read.
+    // The next save would write over what is not progress.
     if (file && !isAbsent(*file)) {
         moveAside(*file);
     }
@@ -145,6 +178,10 @@ std::optional<Version> QMData::getInstallVersion() const {
     return version;
 }
 
+bool QMData::canReadInstallProperties() const {
+    return NamedStore(INSTALL_VERSION.store).isReadable();
+}
+
 void QMData::saveInstallVersion(std::optional<Version> version) {
     const std::string text = versionText(version);
     QMLogger::log(this, "SAVE INSTALL VERSION:", text);
@@ -193,7 +230,7 @@ std::optional<fs::path> QMData::episodeFile(std::string_view id) const {
     if (id.find('/') != std::string_view::npos || id.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
-    return playerFile(fmt::format("episode_data_{}.json", id));
+    return playerFile(fmt::format("{}{}{}", PROGRESS_PREFIX, id, PROGRESS_SUFFIX));
 }
 
 std::optional<json> QMData::readScores(std::string_view tag) const {
@@ -215,6 +252,10 @@ std::optional<json> QMData::readScores(std::string_view tag) const {
 }
 
 bool QMData::mayReplaceProgress(const fs::path& file) const {
+    if (_unreadProgress.contains(file)) {
+        QMLogger::log(this, "PROGRESS THAT COULD NOT BE READ IS NOT WRITTEN OVER:", file);
+        return false;
+    }
     if (isAbsent(file)) {
         return true;
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 
 #include "core/Prelude.h"
 #include "platform/runtime/Run.h"
@@ -16,8 +17,10 @@ class QMData : public Object, public Singleton<QMData> {
 public:
     QMData();
 
-    /// The array of round records; null when the episode was never saved or its file is damaged. A damaged file is
-    /// moved aside. One that cannot be is never written over: the saves fail until it can.
+    /// The array of round records; null when the episode was never saved, or its file is damaged or cannot be read.
+    /// A damaged file, one that was read and is not progress, is moved aside; one that cannot be is never written
+    /// over: the saves fail until it can. One that the disk will not give now is left as it is, and the saves and the
+    /// clear of that episode fail until a load has read it.
     nlohmann::json loadEpisode(std::string_view id) const;
 
     /// Written in the background.
@@ -39,6 +42,8 @@ public:
 
     /// The version of the app that installed the content.
     std::optional<Version> getInstallVersion() const;
+    /// False when the install version and the update date read as none only because their store is out of reach.
+    bool canReadInstallProperties() const;
     void saveInstallVersion(std::optional<Version> version);
 
     /// The date of the installed episodes.
@@ -63,6 +68,8 @@ private:
 
     /// The score file was there, but reading it failed the last time that it was tried.
     mutable bool _scoresWithheld = false;
+    /// The progress files that the last load of their episode could not read.
+    mutable std::set<std::filesystem::path> _unreadProgress;
 };
 
 }  // namespace qm

@@ -113,6 +113,30 @@ TEST_F(QMDataTest, EveryDamagedPlayerFileIsKeptAsideBeforeItIsWrittenOver) {
     }
 }
 
+TEST_F(QMDataTest, WhatAKillLeftOfAWriteGoesAndNothingElse) {
+    test::putFile(file(".nomedia"), "");
+    const std::string leftOver[] = {".episode_data_56.json.tmp", ".globalscores.json.tmp", "..nomedia.tmp"};
+    for (const std::string& name : leftOver) {
+        test::putFile(file(name), "[{");
+    }
+    const std::string users[] = {".notes.tmp", ".episode_data_56.json.tmp.tmp", "episode_data_56.json.tmp",
+                                 ".episode_data_76.json.tmp/kept"};
+    for (const std::string& name : users) {
+        test::putFile(file(name), "mine");
+    }
+    std::filesystem::create_symlink(file(users[0]), file(".episode_data_77.json.tmp"));
+    run.restart();
+
+    data().getGlobal();
+    for (const std::string& name : leftOver) {
+        EXPECT_FALSE(isThere(file(name))) << name;
+    }
+    for (const std::string& name : users) {
+        EXPECT_EQ(readFile(file(name)), "mine") << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(file(".episode_data_77.json.tmp")));
+}
+
 TEST_F(QMDataTest, AnIdCannotLeaveTheDataFolder) {
     data().saveEpisode("/../../escaped", rounds);
     data().clearEpisode("/../../escaped");

@@ -70,11 +70,16 @@ protected:
     }
     void pullNoticeAway() { _journey.run("drag alert_close_cord 0 120"); }
 
-    /// Whether both trees are as the build made them, besides a file of the user's own at the top of one.
-    bool isContentWhole(const std::string& besides = {}) const {
+    /// Whether both trees are as the build made them, besides files of the user's own, and the folders they lie in.
+    bool isContentWhole(const std::vector<std::string>& besides = {}) const {
+        const auto isUsers = [&](const auto& entry) {
+            return std::ranges::any_of(besides, [&](const std::string& file) {
+                return entry.first == file || file.starts_with(entry.first + "/");
+            });
+        };
         return std::ranges::all_of(std::array{"episodes", "global"}, [&](const char* tree) {
             FolderContents found = contentsOf(_root / tree);
-            found.erase(besides);
+            std::erase_if(found, isUsers);
             return found == contentsOf(builtApplicationFolder() / "assets" / tree);
         });
     }

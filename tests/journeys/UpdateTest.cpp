@@ -1,3 +1,6 @@
+#include <gtest/gtest-spi.h>
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "assets/AssetUpdater.h"
@@ -5,6 +8,9 @@
 #include "journeys/ContentJourney.h"
 #include "journeys/durability/FileOperations.h"
 #include "platform/runtime/Application.h"
+#include "support/OwnFileSystem.h"
+#include "support/Process.h"
+#include "support/RunCommand.h"
 #include "support/ZipBuilder.h"
 
 namespace test {
@@ -292,6 +298,49 @@ TEST_F(UpdateTest, ADamagedGameSetCountsAsMissing) {
     }
 }
 
+TEST_F(UpdateTest, ASecondCopyOnTheSameFolderSaysSoAndLeavesItAlone) {
+    announce("download/episode/timestamp", LATER);
+    _server.restart("location /episodes.zip { limit_rate 20k; }");
+    const TempFolder scripts;
+    putFile(scripts / "settings.json", nlohmann::json{{"configUrl", _server.url("/config.xml")}}.dump());
+    putFile(scripts / "update.drive",
+            "until 30 SHOW POPUP\nwait 1.6\ntap alert_blank_btn\nuntil 5 NEW SCREEN: updating\nwait 600");
+    putFile(scripts / "home.drive", "until 60 SHOW NEW SCREEN: home");
+    const std::string documents = _journey.documents();
+    const auto launch = [&](const std::string& program, const char* script) {
+        std::vector<std::string> command{
+            "env",     "SDL_AUDIODRIVER=none", builtProgram(program),    "--trace", "--documents",
+            documents, "--settings",           scripts / "settings.json"};
+        if (program == "quagmarsh-drive") {
+            command.push_back(scripts / script);
+        }
+        return command;
+    };
+
+    Process first(launch("quagmarsh-drive", "update.drive"));
+    ASSERT_TRUE(first.awaitLine("NEW SCREEN: updating")) << first.errors();
+    // Held still in the middle of the update, so that the folder can be compared.
+    first.send(SIGSTOP);
+    const FolderContents before = contentsOf(documents);
+    ASSERT_TRUE(before.contains("QuagmarshAssets/episodes.zip"));
+
+    const VirtualDisplay display;
+    for (const std::string program : {"quagmarsh-drive", "quagmarsh"}) {
+        SCOPED_TRACE(program);
+        Process second(display.on(launch(program, "home.drive")));
+        EXPECT_FALSE(second.awaitLine("NEW SCREEN:")) << "the second copy started";
+        EXPECT_EQ(second.stop(), 2);
+        EXPECT_EQ(second.errors(),
+                  program + ": another copy of Quagmarsh is using the documents folder " + documents + "\n");
+        EXPECT_TRUE(contentsOf(documents) == before) << "the second copy changed the folder";
+    }
+
+    EXPECT_EQ(first.stop(SIGKILL), -1);
+    const CommandResult third = runCommand(launch("quagmarsh-drive", "home.drive"));
+    EXPECT_EQ(third.status, 0) << third.errors;
+    EXPECT_FALSE(fs::exists(_root / "episodes.zip")) << "the third copy did not clear the download away";
+}
+
 /// The first file of an update goes in and the next cannot, and then the first cannot be moved back out as often
 /// as `refusals` says.
 FileOperations::Judge rollBackFails(int refusals) {
@@ -365,41 +414,116 @@ struct Linked {
     const char* folder;
     /// An installation lays the content anew.
     bool isContent;
+    /// What the app's downloads and writes may leave in the folder, and nothing else of the app's does.
+    std::vector<std::string> leftovers = {};
 };
+
+/// One of the app's folders moved elsewhere, with a link in its place. When it ends its files are brought back, so
+/// that the checks that follow find them where the app keeps them; a failure to do so fails the test, and ends
+/// nothing else.
+class FolderElsewhere {
+public:
+    FolderElsewhere(fs::path linked, fs::path outside) : _linked(std::move(linked)), _outside(std::move(outside)) {
+        link();
+    }
+    FolderElsewhere(const FolderElsewhere&) = delete;
+    FolderElsewhere& operator=(const FolderElsewhere&) = delete;
+
+    ~FolderElsewhere() {
+        std::error_code absent;
+        std::error_code error;
+        if (fs::is_symlink(_linked, absent)) {
+            fs::remove(_linked, error);
+            if (!error) {
+                fs::copy(_outside, _linked, fs::copy_options::recursive, error);
+            }
+        }
+        if (error) {
+            ADD_FAILURE() << "cannot bring " << _linked << " back: " << error.message();
+        }
+    }
+
+    /// Moves the folder's files to the one elsewhere, and puts a link in its place.
+    void link() {
+        if (fs::exists(_linked)) {
+            fs::copy(_linked, _outside, fs::copy_options::recursive);
+            fs::remove_all(_linked);
+        }
+        fs::create_directories(_linked.parent_path());
+        fs::create_directory_symlink(_outside, _linked);
+    }
+
+private:
+    fs::path _linked;
+    fs::path _outside;
+};
+
+TEST(FolderElsewhere, AFailureToBringItBackFailsTheTestAlone) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const TempFolder documents;
+            const TempFolder outside;
+            const FolderElsewhere elsewhere(documents / "data", outside.path());
+            // A pipe cannot be copied.
+            ASSERT_EQ(::mkfifo((outside / "pipe").c_str(), 0600), 0);
+        },
+        "cannot bring");
+}
+
+/// Files of the user's own, beside the folder's, of the names that the app's own leftovers take.
+const std::vector<std::string> USERS_FILES = {"kept", "album.zip/track", "mine.zip", ".mine.tmp", ".mine.json.tmp"};
 
 class LinkedFolderTest : public ContentJourney, public testing::WithParamInterface<Linked> {
 protected:
     LinkedFolderTest() {
-        putFile(_outside / "kept", "mine");
-        linkElsewhere();
-    }
-
-    /// Moves the folder's files to the one elsewhere, and puts a link in its place.
-    void linkElsewhere() {
-        if (fs::exists(_linked)) {
-            fs::copy(_linked, _outside.path(), fs::copy_options::recursive);
-            fs::remove_all(_linked);
+        for (const std::string& file : USERS_FILES) {
+            putFile(_outside / file, "mine");
         }
-        fs::create_directories(_linked.parent_path());
-        fs::create_directory_symlink(_outside.path(), _linked);
     }
 
     /// An installation replaces a linked tree of content by a real one, and leaves what it led to.
     void expectLinkedUnlessInstalled() {
         EXPECT_EQ(fs::is_symlink(_linked), !GetParam().isContent);
-        EXPECT_EQ(platform::readFile(_outside / "kept"), "mine");
+        expectUsersFilesKept();
     }
 
-    /// The scores are checked at the end, once the folder that may hold them has gone.
-    ~LinkedFolderTest() override {
-        if (fs::is_symlink(_linked)) {
-            fs::remove(_linked);
-            fs::copy(_outside.path(), _linked, fs::copy_options::recursive);
+    void expectUsersFilesKept() {
+        for (const std::string& file : USERS_FILES) {
+            EXPECT_EQ(platform::readFile(_outside / file), "mine") << file;
         }
+    }
+
+    /// Takes away, or brings back, the disk that the link leads to.
+    void setFarSideAway(bool away) {
+        const fs::path elsewhere = _outside.path().string() + ".away";
+        fs::rename(away ? _outside.path() : elsewhere, away ? elsewhere : _outside.path());
+    }
+
+    /// Has the next update, from the home menu, bring `episodes` and fail with its notice.
+    void updateFails(const std::vector<ZipEntry>& episodes) {
+        _server.publish("episodes.zip", zipOf(episodes));
+        _journey.play("home");
+        holdCorner();
+        tapButton();
+        ASSERT_TRUE(nextNoticeIs("updateError", 90));
+        pullNoticeAway();
+        _journey.run("until 5 SHOW NEW SCREEN: home");
+    }
+
+    /// A launch that finds the content as it was, through the link, and lays none of it anew.
+    void expectTheLaunchAfterToKeepIt() {
+        _journey.exit();
+        _journey.play("home");
+        EXPECT_EQ(_journey.count("SAVE INSTALL VERSION"), 0) << "the content was installed again";
+        EXPECT_TRUE(fs::is_symlink(_linked));
+        EXPECT_TRUE(isContentWhole(USERS_FILES));
     }
 
     const fs::path _linked = _journey.documents() / GetParam().folder;
     const TempFolder _outside{otherFileSystem()};
+    OwnFileSystem _farSide;
+    /// Ends before the journey, whose checks at the end look for the scores where this may have moved them.
+    FolderElsewhere _elsewhere{_linked, _outside.path()};
 };
 
 TEST_P(LinkedFolderTest, IsFollowedAndWhatItLeadsToOutlivesAReinstallation) {
@@ -410,17 +534,24 @@ TEST_P(LinkedFolderTest, IsFollowedAndWhatItLeadsToOutlivesAReinstallation) {
     qm::QMData::inst().saveEpisode("56", progress);
     _journey.exit();
     if (!fs::is_symlink(_linked)) {
-        linkElsewhere();
+        _elsewhere.link();
+    }
+    for (const std::string& file : GetParam().leftovers) {
+        putFile(_outside / file, "left over");
     }
 
     _journey.play("home");
     EXPECT_EQ(_journey.count("SAVE INSTALL VERSION"), 0) << "the content was installed again";
+    for (const std::string& file : GetParam().leftovers) {
+        EXPECT_FALSE(fs::exists(_outside / file)) << file;
+    }
+    expectUsersFilesKept();
     EXPECT_EQ(qm::QMData::inst().loadEpisode("56"), progress);
     putFile(_root / "episodes/ep56/events.xml", "old");
     holdCorner();
     tapButton();
     waitForHome();
-    EXPECT_TRUE(isContentWhole("kept"));
+    EXPECT_TRUE(isContentWhole(USERS_FILES));
 
     qm::QMData::inst().saveInstallVersion(qm::Version{2, 1, 8});
     _journey.exit();
@@ -431,11 +562,138 @@ TEST_P(LinkedFolderTest, IsFollowedAndWhatItLeadsToOutlivesAReinstallation) {
     _journey.exit();
 }
 
+std::string nameOf(const testing::TestParamInfo<Linked>& linked) {
+    return fs::path(linked.param.folder).filename().string();
+}
+
 INSTANTIATE_TEST_SUITE_P(Folders, LinkedFolderTest,
-                         testing::Values(Linked{"QuagmarshAssets", false}, Linked{"QuagmarshAssets/data", false},
+                         testing::Values(Linked{"QuagmarshAssets",
+                                                false,
+                                                {"episodes.zip", "_global.zip", ".config.xml.tmp", "..nomedia.tmp"}},
+                                         Linked{"QuagmarshAssets/data", false},
                                          Linked{"QuagmarshAssets/episodes", true},
-                                         Linked{"QuagmarshAssets/global", true}, Linked{"stores", false}),
-                         [](const auto& linked) { return fs::path(linked.param.folder).filename().string(); });
+                                         Linked{"QuagmarshAssets/global", true},
+                                         Linked{"stores", false, {".properties.json.tmp", ".measurement.json.tmp"}}),
+                         nameOf);
+
+/// With one tree of content linked elsewhere, once the content has been installed through the link.
+class LinkedContentTest : public LinkedFolderTest {
+protected:
+    LinkedContentTest() {
+        _journey.run("until 60 SHOW NEW SCREEN: home");
+        _journey.exit();
+        _elsewhere.link();
+    }
+
+    bool isEpisodes() const { return _linked.filename() == "episodes"; }
+};
+
+TEST_P(LinkedContentTest, ALinkThatLeadsNowhereIsKeptAndWhatItHeldCountsAsMissing) {
+    setFarSideAway(true);
+    _journey.play("home");
+    EXPECT_EQ(_journey.count("CONTENT FOLDER IS A LINK THAT LEADS NOWHERE, KEPT"), 1);
+    EXPECT_TRUE(fs::is_symlink(_linked));
+    _journey.run(isEpisodes() ? "wait 2 \n hear 56 125" : "wait 2 \n tap home_btn_how_to_play");
+    ASSERT_TRUE(nextNoticeIs(isEpisodes() ? "missingEpisodes" : "missingGlobal"));
+    // Nothing can be laid through it.
+    tapButton();
+    EXPECT_TRUE(nextNoticeIs("updateError", 90));
+    EXPECT_EQ(_journey.count("would go where a link leads nowhere"), 1);
+    EXPECT_TRUE(fs::is_symlink(_linked));
+    setFarSideAway(false);
+    expectTheLaunchAfterToKeepIt();
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, LinkedContentTest,
+                         testing::Values(Linked{"QuagmarshAssets/episodes", true},
+                                         Linked{"QuagmarshAssets/global", true}),
+                         nameOf);
+
+class LinkedEpisodesTest : public LinkedContentTest {};
+
+TEST_P(LinkedEpisodesTest, ARollBackTouchesOnlyWhatTheUpdateMoved) {
+    // The second file cannot go in, since a folder stands where it goes; the third then never goes in.
+    putFile(_outside / "ep58/events.xml/in-the-way", "");
+    const FolderContents before = contentsOf(_outside.path());
+    struct stat untouched {};
+    ASSERT_EQ(::stat((_outside / "ep76/data.xml").c_str(), &untouched), 0);
+    updateFails(
+        {{"episodes/ep56/data.xml", "new"}, {"episodes/ep58/events.xml", "new"}, {"episodes/ep76/data.xml", "new"}});
+    struct stat after {};
+    ASSERT_EQ(::stat((_outside / "ep76/data.xml").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, untouched.st_ino) << "a file that the update never replaced was copied back";
+    EXPECT_TRUE(contentsOf(_outside.path()) == before);
+    EXPECT_EQ(_journey.count("UNABLE TO ROLL BACK"), 0);
+    fs::remove_all(_outside / "ep58");
+    expectTheLaunchAfterToKeepIt();
+}
+
+TEST_P(LinkedEpisodesTest, AnUpdateThatCannotBeWrittenWhereTheLinkLeadsFailsBeforeMovingAnything) {
+    struct Case {
+        const char* farSide;
+        const char* options;
+        const char* reason;
+    };
+    const Case cases[] = {{"read-only", "ro", "cannot be written where it goes: Read-only file system"},
+                          {"nearly full", "rw", "\"episodes/ep56/film.bin\" does not fit where it goes"}};
+    if (!_farSide.mount(_outside.path(), 256 * 1024)) {
+        GTEST_SKIP() << "this machine lets no test mount a file system: " << std::strerror(errno);
+    }
+    for (const auto& [farSide, options, reason] : cases) {
+        SCOPED_TRACE(farSide);
+        ASSERT_TRUE(_farSide.remount(options));
+        const FolderContents before = contentsOf(_outside.path());
+        updateFails({{"episodes/ep56/data.xml", "new"},
+                     {"episodes/ep56/film.bin", std::string(512 * 1024, 'x')},
+                     {"episodes/ep76/data.xml", "new"}});
+        EXPECT_TRUE(contentsOf(_outside.path()) == before) << "the far side has changed";
+        EXPECT_EQ(_journey.count(reason), 1);
+        EXPECT_EQ(_journey.count("UNABLE TO ROLL BACK"), 0);
+        expectTheLaunchAfterToKeepIt();
+        _journey.exit();
+    }
+}
+
+TEST_P(LinkedEpisodesTest, APackFileWithTheLongestNameGoesThroughIt) {
+    // The last one is cut short within a character when its temporary name is made.
+    const std::string names[] = {std::string(251, 'a'), std::string(255, 'b'),
+                                 std::string(232, 'c') + "\u00e9" + std::string(21, 'c')};
+    std::vector<ZipEntry> pack;
+    for (const std::string& name : names) {
+        pack.push_back({"episodes/ep56/" + name, name.substr(0, 1)});
+    }
+    _server.publish("episodes.zip", zipOf(pack));
+    _journey.play("home");
+    holdCorner();
+    tapButton();
+    waitForHome();
+    for (const std::string& name : names) {
+        EXPECT_EQ(platform::readFile(_outside / "ep56" / name), name.substr(0, 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, LinkedEpisodesTest, testing::Values(Linked{"QuagmarshAssets/episodes", true}), nameOf);
+
+class LinkedStoresTest : public LinkedFolderTest {};
+
+TEST_P(LinkedStoresTest, InstalledContentWhoseVersionCannotBeReadIsNotLaidAnew) {
+    _journey.run("until 60 SHOW NEW SCREEN: home");
+    _journey.exit();
+    // A reinstallation would take it away.
+    putFile(_root / "episodes/mine", "");
+    setFarSideAway(true);
+    _journey.play("home");
+    EXPECT_EQ(_journey.count("INSTALL VERSION UNREADABLE"), 1);
+    EXPECT_EQ(_journey.count("SAVE INSTALL VERSION"), 0) << "the content was installed again";
+    EXPECT_TRUE(isContentWhole({"mine"}));
+    setFarSideAway(false);
+    _journey.exit();
+    _journey.play("home");
+    EXPECT_EQ(_journey.count("SAVE INSTALL VERSION"), 0) << "the content was installed again";
+    EXPECT_TRUE(isContentWhole({"mine"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LinkedStoresTest, testing::Values(Linked{"stores", false}), nameOf);
 
 }  // namespace
 }  // namespace test

@@ -7,10 +7,10 @@
 
 #include "mark/WavWriter.h"
 #include "platform/media/SoundFile.h"
+#include "sim/Signals.h"
 #include "support/Process.h"
 #include "support/RunCommand.h"
 #include "support/TestRun.h"
-#include "sim/Signals.h"
 
 namespace {
 

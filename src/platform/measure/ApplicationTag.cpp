@@ -6,20 +6,12 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/NamedStore.h"
+#include "platform/runtime/Text.h"
 
 namespace platform {
 namespace {
 
 constexpr Seconds KEEP_ALIVE_PERIOD = 30min;
-
-/// FNV-1a. It need not resist attack: its 64 bits hide a secret behind a longer token that never leaves the device.
-std::uint64_t digest(std::string_view text) {
-    std::uint64_t hash = 0xcbf29ce484222325;
-    for (const unsigned char byte : text) {
-        hash = (hash ^ byte) * 0x100000001b3;
-    }
-    return hash;
-}
 
 }  // namespace
 

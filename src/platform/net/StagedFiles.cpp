@@ -3,8 +3,13 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <set>
 
 #include "platform/runtime/Descriptor.h"
@@ -82,13 +87,24 @@ fs::path placeOf(const fs::path& destination, const fs::path& name) {
     return followed(destination / name);
 }
 
-/// The copy beside `place` that a move from another file system goes through.
-fs::path siblingOf(const fs::path& place) {
-    return place.parent_path() / ("." + place.filename().string() + ".tmp");
+/// The name by which a copy in the staging folder goes while it is copied to another file system.
+fs::path movingOf(const fs::path& copy) {
+    return fs::path(copy) += ".moving";
+}
+
+/// A copy in the staging folder that is still to be moved, by either of its names; none once it has been moved.
+std::optional<fs::path> pending(const fs::path& copy) {
+    for (const fs::path& name : {copy, movingOf(copy)}) {
+        if (standsThere(name)) {
+            return name;
+        }
+    }
+    return std::nullopt;
 }
 
 /// Renames, or where `to` lies on another file system, copies beside it and renames the copy, so that `to` is the
-/// old file or the new one at every moment. `from` is gone after.
+/// old file or the new one at every moment. `from` is gone after. Meanwhile `from` goes by its moving name, so that
+/// a kill leaves it known as perhaps moved; a failure leaves it as it was, and nothing beside `to`.
 void moveInto(const fs::path& from, const fs::path& to) {
     std::error_code error;
     fs::rename(from, to, error);
@@ -96,11 +112,20 @@ void moveInto(const fs::path& from, const fs::path& to) {
         check(error, to);
         return;
     }
-    const fs::path sibling = siblingOf(to);
-    fs::copy_file(from, sibling, fs::copy_options::overwrite_existing);
-    sync(sibling);
-    fs::rename(sibling, to);
-    fs::remove(from);
+    const fs::path moving = from.extension() == ".moving" ? from : movingOf(from);
+    fs::rename(from, moving);
+    const fs::path sibling = temporaryFileOf(to);
+    try {
+        fs::copy_file(moving, sibling, fs::copy_options::overwrite_existing);
+        sync(sibling);
+        fs::rename(sibling, to);
+    } catch (const std::system_error&) {
+        std::error_code ignored;
+        fs::remove(sibling, ignored);
+        fs::rename(moving, from, ignored);
+        throw;
+    }
+    fs::remove(moving);
 }
 
 void syncFolders(const std::set<fs::path>& folders) {
@@ -171,26 +196,30 @@ void rollForward(const fs::path& destination, const Journal& journal) {
     for (std::size_t index = 0; index < journal.files.size(); ++index) {
         const fs::path place = placeOf(destination, journal.files[index].name);
         // One that is gone was moved in before a kill.
-        if (isRegular(stagedCopy(staging, index))) {
-            moveInto(stagedCopy(staging, index), place);
+        if (const std::optional<fs::path> copy = pending(stagedCopy(staging, index))) {
+            moveInto(*copy, place);
         }
         touched.insert(place.parent_path());
     }
     syncFolders(touched);
 }
 
-/// Puts back, durably, what the set replaced, and takes away what it added. Each step may be taken again.
+/// Puts back, durably, what the set replaced, and takes away what it added. A file that was never moved in is not
+/// touched. Each step may be taken again.
 void rollBack(const fs::path& destination, const Journal& journal) {
     const fs::path staging = destination / StagedFiles::FOLDER;
     std::set<fs::path> touched{destination};
     for (std::size_t index = journal.files.size(); index-- > 0;) {
+        if (standsThere(stagedCopy(staging, index))) {
+            continue;
+        }
         const fs::path place = placeOf(destination, journal.files[index].name);
         std::error_code error;
-        fs::remove(siblingOf(place), error);
+        fs::remove(temporaryFileOf(place), error);
         if (journal.files[index].keptOld) {
             // One that is gone was moved back before a kill.
-            if (standsThere(oldCopy(staging, index))) {
-                moveInto(oldCopy(staging, index), place);
+            if (const std::optional<fs::path> old = pending(oldCopy(staging, index))) {
+                moveInto(*old, place);
             }
         } else if (isRegular(place)) {
             // Nothing stood there before, so what stands there now is the set's.
@@ -274,6 +303,80 @@ Journal plan(const fs::path& destination, const std::vector<fs::path>& files) {
     return journal;
 }
 
+/// The file system that a folder lies on, through links.
+dev_t deviceOf(const fs::path& folder) {
+    struct stat status {};
+    check(std::error_code(::stat(folder.c_str(), &status) == 0 ? 0 : errno, std::system_category()), folder);
+    return status.st_dev;
+}
+
+/// The folder where a file lands, or the nearest above it that stands, since the set makes the rest.
+fs::path landingFolder(const fs::path& place) {
+    fs::path folder = place.parent_path();
+    while (!isThere(folder) && !leadsNowhere(folder) && folder.has_relative_path()) {
+        folder = folder.parent_path();
+    }
+    return folder;
+}
+
+/// The room that a set takes on another file system, which it reaches by copies: what it adds to the files that it
+/// replaces, and the largest file, new or old, which stands twice while it goes in or back out.
+class Room {
+public:
+    explicit Room(const fs::path& folder) {
+        struct statvfs space {};
+        check(std::error_code(::statvfs(folder.c_str(), &space) == 0 ? 0 : errno, std::system_category()), folder);
+        _block = std::max<std::uint64_t>(space.f_frsize, 1);
+        _available = std::uint64_t{space.f_bavail} * space.f_frsize;
+    }
+
+    /// False once the set no longer fits.
+    bool take(const fs::path& incoming, const fs::path& outgoing) {
+        const std::uint64_t in = blocksOf(incoming);
+        const std::uint64_t out = blocksOf(outgoing);
+        _grows += in > out ? in - out : 0;
+        _largest = std::max({_largest, in, out});
+        return _grows + _largest <= _available;
+    }
+
+private:
+    /// 0 for none.
+    std::uint64_t blocksOf(const fs::path& file) const {
+        std::error_code none;
+        const std::uintmax_t bytes = isRegular(file) ? fs::file_size(file, none) : 0;
+        return none ? 0 : (bytes + _block - 1) / _block * _block;
+    }
+
+    std::uint64_t _block = 1;
+    std::uint64_t _available = 0;
+    std::uint64_t _grows = 0;
+    std::uint64_t _largest = 0;
+};
+
+/// Throws when a file cannot go where it lands: the folder there, which may be where a link leads, is out of reach
+/// or cannot be written, or another file system there has too little room. The staged files are in, and nothing
+/// has yet been moved.
+void checkLandings(const fs::path& destination, const std::vector<fs::path>& files) {
+    const fs::path staging = destination / StagedFiles::FOLDER;
+    const dev_t local = deviceOf(staging);
+    std::map<dev_t, Room> rooms;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const fs::path place = placeOf(destination, files[index]);
+        const fs::path folder = landingFolder(place);
+        if (leadsNowhere(folder) || !isThere(folder)) {
+            refuse(files[index].native(), "would go where a link leads nowhere");
+        }
+        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) {
+            refuse(files[index].native(), fmt::format("cannot be written where it goes: {}", std::strerror(errno)));
+        }
+        const dev_t device = deviceOf(folder);
+        if (device != local &&
+            !rooms.try_emplace(device, folder).first->second.take(stagedCopy(staging, index), place)) {
+            refuse(files[index].native(), "does not fit where it goes");
+        }
+    }
+}
+
 }  // namespace
 
 StagedFiles::StagedFiles(fs::path destination, ReservedNames reserved, std::stop_token stop)
@@ -336,6 +439,7 @@ void StagedFiles::commit() {
     for (std::size_t index = 0; index < _files.size(); ++index) {
         sync(stagedCopy(_staging, index));
     }
+    checkLandings(_destination, _files);
     Journal journal = plan(_destination, _files);
     _unsettled = true;
     writeJournal(_staging, journal);

@@ -42,8 +42,10 @@ public:
     /// `path` is relative to the destination, and judged by `checkedName`. Fails once asked to stop.
     void add(const std::filesystem::path& path, const Source& source);
 
-    /// Moves every file in, durably. If one cannot be moved, those moved are moved back, and it throws. If that too
-    /// fails, the journal stays for the next start.
+    /// Moves every file in, durably. It throws before it moves any when one cannot go where it lands: a folder there,
+    /// or where a link leads, that cannot be reached or written, or another file system without the room for the set.
+    /// If one cannot be moved, those moved are moved back, and no other is touched, and it throws. If that too fails,
+    /// the journal stays for the next start.
     void commit();
 
     /// Finishes a commit that a killed run began: moves in the rest, or moves the set back out when one cannot be

@@ -18,6 +18,8 @@ public:
 
     /// Negative when it is not open.
     int number() const { return _number; }
+    /// Why it could not be opened; none when it was.
+    std::error_code openError() const { return _openError; }
 
     /// Goes on after a short write, so a success means that every byte was taken.
     [[nodiscard]] std::error_code write(std::string_view bytes) const;

@@ -1,6 +1,7 @@
 #include "platform/runtime/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <charconv>
 
 #include "platform/runtime/Descriptor.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Trace.h"
 
 namespace platform {
@@ -34,11 +36,6 @@ std::error_code createDurably(const fs::path& folder) {
     return error ? error : syncFolder(folder.parent_path());
 }
 
-/// One fixed name, so that what a kill leaves behind goes with the next write.
-fs::path temporaryOf(const fs::path& folder, const fs::path& file) {
-    return folder / ("." + file.filename().string() + ".tmp");
-}
-
 /// A path that ends in a slash names the same as one without.
 fs::path named(const fs::path& path) {
     return path.has_filename() ? path : path.parent_path();
@@ -57,6 +54,21 @@ std::optional<std::uint64_t> asideNumber(std::string_view name, std::string_view
 
 }  // namespace
 
+fs::path temporaryFileOf(const fs::path& file) {
+    constexpr std::size_t LONGEST_NAME = 255;  // bytes, on the file systems of Linux
+    constexpr std::size_t MARKS = 5;           // "." and ".tmp"
+    constexpr std::size_t DIGEST = 17;         // "~" and 16 hexadecimal digits
+    const std::string name = file.filename().string();
+    if (name.size() + MARKS <= LONGEST_NAME) {
+        return file.parent_path() / ("." + name + ".tmp");
+    }
+    std::size_t kept = LONGEST_NAME - MARKS - DIGEST;
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+        --kept;  // not within a character
+    }
+    return file.parent_path() / fmt::format(".{}~{:016x}.tmp", name.substr(0, kept), digest(name));
+}
+
 bool isThere(const fs::path& path) {
     std::error_code unreadable;
     return fs::exists(path, unreadable);
@@ -68,9 +80,19 @@ bool isFile(const fs::path& path) {
 }
 
 std::optional<std::string> readFile(const fs::path& file) {
+    std::error_code unreadable;
+    return readFile(file, unreadable);
+}
+
+std::optional<std::string> readFile(const fs::path& file, std::error_code& error) {
     const Descriptor descriptor(file, O_RDONLY | O_NONBLOCK);
     struct stat status {};
+    if (descriptor.number() < 0) {
+        error = descriptor.openError();
+        return std::nullopt;
+    }
     if (::fstat(descriptor.number(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
         return std::nullopt;
     }
     std::string contents;
@@ -80,6 +102,7 @@ std::optional<std::string> readFile(const fs::path& file) {
         if (count > 0) {
             contents.append(block.data(), static_cast<std::size_t>(count));
         } else if (errno != EINTR) {
+            error.assign(errno, std::generic_category());
             return std::nullopt;
         }
     }
@@ -92,7 +115,7 @@ FileWriter::FileWriter(const fs::path& file) : _file(followed(file)) {
         _error = createDurably(_folder);
     }
     if (!_error) {
-        _temporary = temporaryOf(_folder, _file);
+        _temporary = temporaryFileOf(_folder / _file.filename());
         _descriptor = std::make_unique<Descriptor>(_temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
         _error = _descriptor->write({});
     }
@@ -146,8 +169,21 @@ std::error_code replaceFile(const fs::path& file, std::string_view contents) {
 }
 
 bool isUnfinishedWrite(const fs::path& path) {
+    return unfinishedWriteOf(path).has_value();
+}
+
+std::optional<fs::path> unfinishedWriteOf(const fs::path& path) {
     const std::string name = path.filename().string();
-    return name.size() > 5 && temporaryOf(path.parent_path(), name.substr(1, name.size() - 5)) == path;
+    if (name.size() <= 5) {
+        return std::nullopt;
+    }
+    fs::path file = path.parent_path() / name.substr(1, name.size() - 5);
+    return temporaryFileOf(file) == path ? std::optional(std::move(file)) : std::nullopt;
+}
+
+bool leadsNowhere(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(named(path), error).type() == fs::file_type::symlink && !isThere(path);
 }
 
 fs::path followed(const fs::path& path) {
@@ -177,6 +213,21 @@ std::vector<fs::path> listFolder(const fs::path& folder) {
     return entries;
 }
 
+std::error_code holdUntilExit(const fs::path& folder) {
+    // Never closed: the lock goes with the process. Reading is all that a lock needs, and all that a folder that
+    // cannot be written allows.
+    const int lock = ::open((folder / ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0) {
+        return {errno, std::generic_category()};
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+        return {};
+    }
+    const std::error_code held(errno, std::generic_category());
+    ::close(lock);
+    return held;
+}
+
 void setExcludedFromBackup(const fs::path& path, bool excluded) {
     constexpr const char* MARK = "user.xdg.robots.backup";
     constexpr std::string_view NO = "false";
@@ -192,8 +243,13 @@ Files::~Files() {
 }
 
 std::optional<std::string> Files::read(const fs::path& file) const {
+    std::error_code unreadable;
+    return read(file, unreadable);
+}
+
+std::optional<std::string> Files::read(const fs::path& file, std::error_code& error) const {
     const auto unwritten = _unwritten.find(file.lexically_normal());
-    return unwritten == _unwritten.end() ? readFile(file) : *unwritten->second;
+    return unwritten == _unwritten.end() ? readFile(file, error) : *unwritten->second;
 }
 
 std::error_code Files::write(const fs::path& file, std::string_view contents) {

@@ -23,6 +23,9 @@ bool isThere(const std::filesystem::path& path);
 /// The whole of a regular file, or none when it is missing or unreadable.
 std::optional<std::string> readFile(const std::filesystem::path& file);
 
+/// The same, and when it gives none, `error` says why.
+std::optional<std::string> readFile(const std::filesystem::path& file, std::error_code& error);
+
 /// Makes `file` hold `contents`, creating the folders above it. Whatever happens meanwhile, the file is the old
 /// one or the new one, and after a success it is the new one even if the power fails. Where `file` is a link to a
 /// file, the file that it leads to is replaced, and the link stays.
@@ -52,11 +55,23 @@ private:
     std::error_code _error;
 };
 
-/// Whether `path` is the temporary file that `replaceFile` writes beside its file, which only a kill leaves behind.
+/// The temporary file beside `file` that a write of it goes through, of one fixed name, so that what a kill leaves
+/// behind goes with the next write. A name too long to take the marks of one is shortened, within the limit of a name.
+std::filesystem::path temporaryFileOf(const std::filesystem::path& file);
+
+/// Whether `path` is the temporary file that `replaceFile` writes beside a file whose name is not too long for it,
+/// which only a kill leaves behind.
 bool isUnfinishedWrite(const std::filesystem::path& path);
+
+/// The file that `path` is the temporary file of, or none when it is no such file.
+std::optional<std::filesystem::path> unfinishedWriteOf(const std::filesystem::path& path);
 
 /// Whether a regular file of that name can be seen, through any links. Never throws.
 bool isFile(const std::filesystem::path& path);
+
+/// Whether a link stands at `path` that leads to nothing that can be seen, as when it leads to a disk that is away.
+/// Never throws.
+bool leadsNowhere(const std::filesystem::path& path);
 
 /// Where a write to `path` lands: the file that a link there leads to, or `path` itself.
 std::filesystem::path followed(const std::filesystem::path& path);
@@ -67,6 +82,11 @@ std::filesystem::path followed(const std::filesystem::path& path);
 
 /// A folder's entries sorted by name; empty when it cannot be listed.
 std::vector<std::filesystem::path> listFolder(const std::filesystem::path& folder);
+
+/// Keeps every other process that asks the same off `folder` until this process ends, however it ends: an advisory
+/// lock on the file ".lock" in it, made when missing and left there. Ask once in a process. The lock file is all that
+/// it touches; `std::errc::operation_would_block` when another process holds the folder.
+[[nodiscard]] std::error_code holdUntilExit(const std::filesystem::path& folder);
 
 /// Marks a file or folder for backup tools. A file system that keeps no such marks ignores it.
 void setExcludedFromBackup(const std::filesystem::path& path, bool excluded);
@@ -81,6 +101,8 @@ public:
     ~Files() override;
 
     std::optional<std::string> read(const std::filesystem::path& file) const;
+    /// When it gives none, `error` says why.
+    std::optional<std::string> read(const std::filesystem::path& file, std::error_code& error) const;
 
     /// `replaceFile`, finished before it returns.
     [[nodiscard]] std::error_code write(const std::filesystem::path& file, std::string_view contents);

@@ -31,10 +31,18 @@ nlohmann::json valuesOf(const std::filesystem::path& file, const std::optional<s
 
 }  // namespace
 
-NamedStore::NamedStore(std::string_view name) : _file(folder() / (std::string(name) + ".json")) {}
+NamedStore::NamedStore(std::string_view name) : _file(file(name)) {}
 
 std::filesystem::path NamedStore::folder() {
     return documentsFolder() / "stores";
+}
+
+std::filesystem::path NamedStore::file(std::string_view name) {
+    return folder() / (std::string(name) + ".json");
+}
+
+bool NamedStore::isReadable() const {
+    return Files::inst().read(_file) || !(isFile(_file) || leadsNowhere(_file) || leadsNowhere(folder()));
 }
 
 nlohmann::json NamedStore::get(const std::string& key) const {

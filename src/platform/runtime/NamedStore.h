@@ -15,6 +15,13 @@ public:
     /// Where the stores lie.
     static std::filesystem::path folder();
 
+    /// Where the store of that name lies.
+    static std::filesystem::path file(std::string_view name);
+
+    /// False when the store stands out of reach: its file cannot be read, or it or the stores' folder is a link that
+    /// leads nowhere. It then reads as empty, although it may hold values.
+    bool isReadable() const;
+
     /// Null when absent.
     nlohmann::json get(const std::string& key) const;
 

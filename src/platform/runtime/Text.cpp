@@ -107,4 +107,12 @@ std::string onOneLine(std::string_view text) {
     return line;
 }
 
+std::uint64_t digest(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const unsigned char byte : text) {
+        hash = (hash ^ byte) * 0x100000001b3;
+    }
+    return hash;
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ std::vector<std::string> split(std::string_view text, char separator);
 
 std::string replaceFirst(std::string text, std::string_view from, std::string_view to);
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+/// FNV-1a, the same on every run. It resists no attack: the token that it hides a secret behind never leaves the
+/// device, and a name that it shortens is the app's own.
+std::uint64_t digest(std::string_view text);
 
 /// Line breaks written as "\n", and other control characters as blanks.
 std::string onOneLine(std::string_view text);

@@ -5,8 +5,8 @@
 #include "framework/watermark/LumivaneWatermarkDelegate.h"
 #include "framework/watermark/WatermarkManager.h"
 #include "platform/runtime/Application.h"
-#include "support/TestRun.h"
 #include "sim/Signals.h"
+#include "support/TestRun.h"
 
 namespace {
 

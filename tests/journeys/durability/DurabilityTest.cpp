@@ -1,5 +1,8 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <random>
 #include <set>
@@ -9,6 +12,7 @@
 #include "journeys/game/GameJourney.h"
 #include "platform/runtime/Text.h"
 #include "support/FolderContents.h"
+#include "support/OwnFileSystem.h"
 #include "support/WebServer.h"
 #include "support/ZipBuilder.h"
 
@@ -57,15 +61,37 @@ std::optional<std::string> fileOf(const FolderContents& disk, const std::string&
     return found == disk.end() ? std::nullopt : std::optional(found->second);
 }
 
-/// What an update leaves on its way: staged files and downloads.
+/// The app never reads these, and a launch clears them away: what is written on its way to its place, and what an
+/// update leaves on its way, staged files and downloads.
 bool isLeftOver(const std::string& name) {
-    return name.ends_with(".zip") || name.find("/.staged") != std::string::npos;
+    return name.ends_with(".tmp") || name.ends_with(".zip") || name.find("/.staged") != std::string::npos;
 }
 
-/// The app never reads these: what is written on its way to its place, and what an update leaves.
-bool isScratch(const std::string& name) {
-    return name.ends_with(".tmp") || isLeftOver(name);
-}
+/// While it lives, a file cannot be read by this thread, as root neither: root is held to a file's permissions.
+class Unreadable {
+public:
+    explicit Unreadable(fs::path file) : _file(std::move(file)) {
+        ::syscall(SYS_capget, &_header, _privileges.data());
+        auto held = _privileges;
+        held[0].effective &= ~(1U << CAP_DAC_OVERRIDE | 1U << CAP_DAC_READ_SEARCH);
+        ::syscall(SYS_capset, &_header, held.data());
+        fs::permissions(_file, fs::perms::none);
+    }
+    Unreadable(const Unreadable&) = delete;
+    Unreadable& operator=(const Unreadable&) = delete;
+    ~Unreadable() {
+        std::error_code movedAway;
+        fs::permissions(_file,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+                        movedAway);
+        ::syscall(SYS_capset, &_header, _privileges.data());
+    }
+
+private:
+    fs::path _file;
+    __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> _privileges{};
+};
 
 /// Has every file operation of an action fail in turn, and has the app killed before each in turn.
 ///
@@ -208,7 +234,7 @@ private:
             }
         }
         for (const std::string& name : names) {
-            EXPECT_TRUE(isScratch(name) || isNew(disk, name) || fileOf(disk, name) == fileOf(_before, name))
+            EXPECT_TRUE(isLeftOver(name) || isNew(disk, name) || fileOf(disk, name) == fileOf(_before, name))
                 << name << " is neither the old one nor the new one";
         }
         action.check(disk, killed);
@@ -293,6 +319,48 @@ TEST_F(DurabilityTest, DamagedProgressThatCannotBeSetAsideIsNotWrittenOver) {
     EXPECT_GT(_game.count("UNABLE TO SAVE EPISODE"), 0);
 }
 
+TEST_F(DurabilityTest, ProgressThatCannotBeReadForAMomentIsLeftAndNotWrittenOver) {
+    const fs::path file = _game.progressFile(EPISODE);
+    _game.join(EPISODE);
+    _game.answer(1, "c");
+    _game.reach("playeranswer", 1);
+    _game.exit();
+    const auto saved = platform::readFile(file);
+    ASSERT_TRUE(saved);
+
+    const std::pair<const char*, std::function<std::shared_ptr<void>()>> refusals[] = {
+        {"Permission denied", [&] { return std::make_shared<Unreadable>(file); }},
+        {"Input/output error",
+         [&] {
+             return std::make_shared<FileOperations>(
+                 _game.documents(), [](const std::string& operation) { return operation != "read " + PROGRESS; });
+         }},
+    };
+    for (const auto& [reason, refuse] : refusals) {
+        SCOPED_TRACE(reason);
+        _game.play("home");
+        {
+            const auto refused = refuse();
+            _game.join(EPISODE);
+        }
+        // The disk gives the file again, but this play began without it.
+        _game.answer(1, "a");
+        _game.reach("playeranswer", 1);
+        platform::Files::inst().flush();
+        EXPECT_TRUE(platform::readFile(file) == saved) << "the progress was written over";
+        EXPECT_EQ(_game.count(std::string("UNABLE TO LOAD EPISODE: ") + reason), 1);
+        EXPECT_GT(_game.count("UNABLE TO SAVE EPISODE"), 0);
+        _game.exit();
+    }
+
+    _game.play("home");
+    _game.join(EPISODE, 78);
+    _game.answer(2, "a");
+    _game.reach("playeranswer", 2);
+    platform::Files::inst().flush();
+    EXPECT_EQ(_game.progress(EPISODE)[0]["answers"][0]["answer"], "answer_c");
+}
+
 TEST_F(DurabilityTest, AnUpdate) {
     const std::string content[] = {"episodes/ep56/events.xml", "episodes/ep57/events.xml", "global/notes.txt"};
     publishUpdate({{content[0], "<events/>"}, {content[1], "<events/>"}}, {{content[2], "new"}});
@@ -306,9 +374,45 @@ TEST_F(DurabilityTest, AnUpdate) {
     const auto checkRelaunched = [&](const FolderContents& disk) {
         EXPECT_TRUE(contentOf(disk) == contentOf(_before) || contentOf(disk) == contentOf(_after))
             << "old and new content are mixed";
+    };
+    disturbEveryOperation(update(check, checkRelaunched));
+}
+
+TEST_F(DurabilityTest, AnUpdateThroughALinkToAnotherFileSystem) {
+    // The far side lies in the documents folder, so that its files are watched and recorded with the rest.
+    const fs::path linked = _game.documents() / "QuagmarshAssets/episodes";
+    const fs::path farSide = _game.documents() / "far";
+    fs::create_directory(farSide);
+    OwnFileSystem own;
+    if (!own.mount(farSide, 64 << 20)) {
+        GTEST_SKIP() << "this machine lets no test mount a file system: " << std::strerror(errno);
+    }
+    fs::copy(linked, farSide, fs::copy_options::recursive);
+    fs::remove_all(linked);
+    fs::create_directory_symlink(farSide, linked);
+    const std::string content[] = {"far/ep56/events.xml", "far/ep57/events.xml", "far/ep76/data.xml"};
+    publishUpdate({{"episodes/ep56/events.xml", "<events/>"},
+                   {"episodes/ep57/events.xml", "<events/>"},
+                   {"episodes/ep76/data.xml", "<episode/>"}},
+                  {{"global/notes.txt", "new"}});
+    const auto check = [&](const FolderContents& disk, bool killed) {
+        const auto installed =
+            std::ranges::count_if(content, [&](const std::string& file) { return isNew(disk, file); });
+        EXPECT_TRUE(installed == std::ssize(content) || killed || installed == 0)
+            << "a failed update has changed the content";
+    };
+    const auto checkRelaunched = [&](const FolderContents& disk) {
+        const auto far = [](const FolderContents& contents) {
+            FolderContents tree;
+            std::ranges::copy_if(contents, std::inserter(tree, tree.end()),
+                                 [](const auto& entry) { return entry.first.starts_with("far/"); });
+            return tree;
+        };
+        EXPECT_TRUE(far(disk) == far(_before) || far(disk) == far(_after)) << "old and new content are mixed";
         for (const auto& entry : disk) {
             EXPECT_FALSE(entry.first.ends_with(".tmp")) << entry.first << " is left over";
         }
+        EXPECT_TRUE(fs::is_symlink(linked));
     };
     disturbEveryOperation(update(check, checkRelaunched));
 }

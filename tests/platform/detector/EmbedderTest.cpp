@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
 
 #include "platform/detector/embedder/Embedder.h"
 #include "platform/detector/mark/Mark.h"
@@ -22,11 +25,23 @@ float peak(std::span<const float> sound) {
     return std::abs(std::ranges::max(sound, {}, [](float sample) { return std::abs(sample); }));
 }
 
+/// One draw of the made-up hosts, and of the mark: the episode and the place on its timeline pick its id and counters.
+struct Draw {
+    unsigned seed;
+    int episode;
+    double startSeconds;
+};
+
+class EmbedderDraws : public testing::TestWithParam<Draw> {};
+
 // A pure tone masks little beyond itself, and most of that above it; a pause masks nothing; before an onset out of
 // silence, a mark smeared ahead of the sound would be heard on its own. A listener's frames fall anywhere, so the mark
-// is judged at every framing of the ruler, none of them on a grid that an embedder might judge on.
-TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
-    Dice dice(4);
+// is judged at every framing of the ruler, none of them on a grid that an embedder might judge on. Hosts and mark are
+// each one random draw of many, and a fault may show on one draw in a few: a noise whose chance peaks read as tones
+// between the windows that the embedder judges, or a loud window of the mark reaching back before an onset.
+TEST_P(EmbedderDraws, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
+    const auto [seed, episode, startSeconds] = GetParam();
+    Dice dice(seed);
     Sound tonePause = harmonics(1000, 1, 0.1, 2);
     tonePause.resize(samplesIn(4));
     append(tonePause, harmonics(1000, 1, 0.1, 2));
@@ -35,6 +50,10 @@ TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
         const Sound burst = noise(0.3, 1, dice);
         std::ranges::copy(burst, bursts.begin() + static_cast<std::ptrdiff_t>(samplesIn(start)));
     }
+    // The same bursts over a soft tone, which masks next to nothing at the top of the mark's band: there the mark that
+    // reaches back before an onset stands alone.
+    Sound softBursts = harmonics(1000, 1, 0.01, 6);
+    std::ranges::transform(softBursts, bursts, softBursts.begin(), std::plus());
     Sound whistle = harmonics(1200, 1, 0.1, 6);
     addAt(whistle, noise(6, 1, dice), power(whistle), -50);
     // The least mark that each leaves room for, against the host, in dB. Tones leave little: between and around their
@@ -52,10 +71,11 @@ TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
         {"tone and pause", tonePause, -50},
         {"harmonic tone", harmonics(440, 12, 0.1, 6), -50},
         {"noise bursts after silence", bursts, -40},
+        {"noise bursts over a soft tone", softBursts, -40},
         {"music", music(6, dice), -40},
     };
     for (const auto& [name, host, room] : hosts) {
-        const Sound mark = markOf(host, 56);
+        const Sound mark = markOf(host, episode, 0, startSeconds);
         const Audibility heard = audibility(host, mark);
         EXPECT_LE(heard.p99, 0) << name;
         EXPECT_LE(heard.overShare, 0.01) << name;
@@ -63,6 +83,41 @@ TEST(Embedder, HidesTheMarkUnderTheMaskingThresholdAndStillMarks) {
         EXPECT_LE(heard.worst, 4) << name;
         EXPECT_EQ(heard.quietFramesOver, 0) << name;
         EXPECT_GT(decibels(power(mark) / power(host)), room) << name << " leaves room for a mark";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Embedder, EmbedderDraws,
+                         testing::Values(Draw{4, 56, 0}, Draw{5, 777, 1000}, Draw{7, 300, 2800}),
+                         [](const testing::TestParamInfo<Draw>& draw) {
+                             return "seed" + std::to_string(draw.param.seed) + "episode" +
+                                    std::to_string(draw.param.episode);
+                         });
+
+// Between the harmonics of a steady tone the host has next to nothing of its own, and an ear finer than the masking
+// model hears noise that stands over it there, however far under the threshold it lies. The valleys are found here
+// from the tone's pitch, on lines as fine as the mark's shaping resolves.
+TEST(Embedder, KeepsTheMarkUnderTheHostsOwnPowerBetweenItsHarmonics) {
+    constexpr int SIZE = masking::SIZE;
+    constexpr double OVER_HOST_DB = -2;
+    for (const double pitch : {330.0, 440.0, 587.0}) {
+        const Sound host = harmonics(pitch, 12, 0.1, 4);
+        const Sound mark = markOf(host, 56);
+        std::vector<double> hostPower(masking::LINES);
+        std::vector<double> markPower(masking::LINES);
+        for (std::size_t start = samplesIn(0.5); start + SIZE <= samplesIn(3.5); start += SIZE / 3) {
+            std::ranges::transform(hostPower, masking::powerSpectrum(host, start), hostPower.begin(), std::plus());
+            std::ranges::transform(markPower, masking::powerSpectrum(mark, start), markPower.begin(), std::plus());
+        }
+        for (int harmonic = 1; harmonic < 12; ++harmonic) {
+            const double valley = (harmonic + 0.5) * pitch;
+            if (valley < mark::LOW_HZ || valley > mark::HIGH_HZ) {
+                continue;
+            }
+            const auto line = static_cast<std::size_t>(std::lround(valley * SIZE / RATE));
+            const double own = (hostPower[line - 1] + hostPower[line] + hostPower[line + 1]) / 3;
+            EXPECT_LE(decibels(markPower[line] / own), OVER_HOST_DB)
+                << pitch << " Hz, between harmonics " << harmonic << " and " << harmonic + 1;
+        }
     }
 }
 
@@ -107,7 +162,7 @@ TEST(Embedder, MarksAStreamAsIfItWereShapedWhole) {
     append(host, atMarkRate(noise(4, 1, dice)));
     const Sound whole = makeMark(host, 56);
 
-    mark::Embedder embedder(56, 0, 0, mark::Embedder::GRID);
+    mark::Embedder embedder(56, 0, 0, mark::Embedder::BLOCK_UNIT);
     Sound streamed;
     for (std::size_t at = 0; at < host.size(); at += 1000) {
         append(streamed, embedder.push(std::span(host).subspan(at, std::min<std::size_t>(1000, host.size() - at))));

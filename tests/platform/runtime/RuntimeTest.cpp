@@ -154,6 +154,20 @@ TEST_F(Runtime, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(Files::inst().read(file), "old");
 }
 
+TEST_F(Runtime, AFileWithALongNameIsWrittenThroughATemporaryNameWithinTheLimit) {
+    // The last one is cut short within a character when its temporary name is made.
+    for (const std::string& name : {std::string(250, 'a'), std::string(251, 'b'), std::string(255, 'c'),
+                                    std::string(232, 'd') + "\u00e9" + std::string(21, 'd')}) {
+        SCOPED_TRACE(name.size());
+        const auto file = run.documents() / name;
+        EXPECT_FALSE(replaceFile(file, "new"));
+        EXPECT_EQ(readFile(file), "new");
+        EXPECT_LE(temporaryFileOf(file).filename().native().size(), 255);
+        EXPECT_NE(temporaryFileOf(file), temporaryFileOf(run.documents() / (name.substr(0, name.size() - 1) + "z")));
+    }
+    EXPECT_EQ(listFolder(run.documents()).size(), 4);
+}
+
 TEST_F(Runtime, AFileWrittenPieceByPieceIsTheOldOneUntilCommitted) {
     const auto file = run.documents() / "file";
     const auto unfinished = [&] { return std::ranges::count_if(listFolder(run.documents()), isUnfinishedWrite); };

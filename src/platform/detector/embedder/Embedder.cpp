@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <numeric>
 
 #include "platform/detector/mark/Carrier.h"
@@ -26,26 +27,29 @@ constexpr int MARK_LINES = END_LINE - FIRST_LINE;
 /// neighbours, so that a cliff in the threshold would otherwise fill from the side.
 constexpr float RAMP = 4;
 
-/// A listener's frames may fall anywhere and be long or short, so the mark is judged over windows of 21 and 43 ms,
-/// each in windows that begin every 0.7 or 1.3 ms, so that a listener's frame falls close to one of them.
-struct Ear {
-    int window;
+/// Where the mark is judged: windows of `length` samples, one beginning every `step`. A listener's windows may fall
+/// anywhere and be long or short, so the mark is judged over windows of 21 and 43 ms, beginning every 0.33 or 0.67 ms.
+/// On a noise-like host, a chance peak that the masking model takes for a tone, which masks less, may come and go
+/// between windows that begin a few samples apart; a step twice as long missed such dips in the threshold, and left
+/// the mark a few dB over it in one window in a hundred.
+struct JudgedWindows {
+    int length;
     int step;
 };
-constexpr std::array EARS = {Ear{WINDOW, WINDOW / 32}, Ear{2 * WINDOW, WINDOW / 16}};
+constexpr std::array JUDGED_WINDOWS = {JudgedWindows{WINDOW, WINDOW / 64}, JudgedWindows{2 * WINDOW, WINDOW / 32}};
 
 /// How far under the masking threshold the mark is aimed, in dB. Resampling and a host heard at another rate move the
 /// threshold a little, and a listener's window lies between those judged.
-constexpr double MARGIN_DB = -1.5;
+constexpr double UNDER_THRESHOLD_DB = -1.5;
 /// The most that the mark may have in a line against the host's own power there, averaged over three lines, in dB. An
 /// ear finer than the masking model hears noise that stands over the host between its harmonics.
 constexpr double OVER_HOST_DB = -2;
 constexpr int CEILING_REACH = 1;
 /// A window of the mark starts out under the threshold of every judged window whose middle lies within this share of
-/// that window's length of its own middle, and each round turns it down by as much as the worst of the judged windows
-/// within twice that stands over: those that it reaches most, before an onset as well as after it.
+/// that window's length of its own middle. Each round then turns it down for every judged window that it reaches and
+/// that stands over, by as much of that excess as its own share of the mark there: before an onset, the loud windows
+/// that reach back into the quiet carry most of the mark that stands over there, however far their middles lie.
 constexpr int ALLOWANCE_REACH = 4;
-constexpr int CORRECTION_REACH = 2;
 /// Rounds of measuring the mark as made and turning down what stands over.
 constexpr int CORRECTIONS = 6;
 /// Each turns down a little more than it measured, so that the rounds need not creep up on the limit.
@@ -66,28 +70,55 @@ float carrierPower(int window) {
     return static_cast<float>(FRAME) * 3 * static_cast<float>(window) / 8;
 }
 
+/// `samples / step`, rounded down.
+std::ptrdiff_t floorDivide(std::ptrdiff_t samples, std::ptrdiff_t step) {
+    return samples >= 0 ? samples / step : -((step - 1 - samples) / step);
+}
+
+/// For each offset from -(WINDOW - 1) to `window` - 1, how much of the power of a window of the mark that begins that
+/// many samples after a Hann window of `window` samples falls in it. The mark's windows are Hann windows once made:
+/// root-Hann on the way in and on the way out.
+std::vector<float> overlapsWith(int window) {
+    const auto hann = [](std::ptrdiff_t i, int length) {
+        return i < 0 || i >= length ? 0.0
+                                    : 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / length);
+    };
+    std::vector<float> overlaps;
+    for (std::ptrdiff_t offset = 1 - WINDOW; offset < window; ++offset) {
+        double sum = 0;
+        for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(offset, 0);
+             i < std::min<std::ptrdiff_t>(offset + WINDOW, window); ++i) {
+            sum += std::pow(hann(i - offset, WINDOW) * hann(i, window), 2);
+        }
+        overlaps.push_back(static_cast<float>(sum));
+    }
+    return overlaps;
+}
+
 /// The mark's lines that take the power of the lines [first, end) of a window `fineness` times as long as the mark's.
 std::pair<int, int> coarseLines(int first, int end, int fineness) {
     return {(first + fineness / 2) / fineness, (end - 1 + fineness / 2) / fineness + 1};
 }
 
-/// Where the mark is judged by one ear, and what is allowed there. Bands follow the critical bands, each judged as a
-/// tone of the band's whole power against its least threshold: noise in a band is heard as loud as such a tone.
+/// Where the mark is judged over one length of window, and what is allowed there. Bands follow the critical bands, each
+/// judged as a tone of the band's whole power against its least threshold: noise in a band is heard as loud as such a
+/// tone.
 class Judge {
 public:
-    /// Brings each of the mark's windows in `allowances` down to what this ear allows it: for each window, the power
-    /// that each line of the mark's band may have, as a share of the carrier's.
-    Judge(std::span<const float> host, Ear ear, double strengthDb, std::span<float> allowances)
-        : _ear(ear),
-          _masking(ear.window),
-          _frames((std::ssize(host) + ear.window - 1) / ear.step),
-          _overHost(static_cast<float>(std::pow(10, (OVER_HOST_DB + strengthDb) / 10))) {
-        const auto scale = static_cast<float>(std::pow(10, (MARGIN_DB + strengthDb) / 10));
+    /// Brings each of the mark's windows in `allowances` down to what these judged windows allow it: for each window,
+    /// the power that each line of the mark's band may have, as a share of the carrier's.
+    Judge(std::span<const float> host, JudgedWindows windows, double strengthDb, std::span<float> allowances)
+        : _windows(windows),
+          _masking(windows.length),
+          _count((std::ssize(host) + windows.length - 1) / windows.step),
+          _overHost(static_cast<float>(std::pow(10, (OVER_HOST_DB + strengthDb) / 10))),
+          _overlaps(overlapsWith(windows.length)) {
+        const auto scale = static_cast<float>(std::pow(10, (UNDER_THRESHOLD_DB + strengthDb) / 10));
         const std::vector<int>& edges = _masking.bandEdges();
-        _limits.reserve(_frames * bands());
+        _limits.reserve(_count * bands());
         std::vector<float> lines(MASKING_LINES);
-        for (std::ptrdiff_t frame = 0; frame < _frames; ++frame) {
-            const std::vector<float> power = _masking.power(host, start(frame));
+        for (std::ptrdiff_t judged = 0; judged < _count; ++judged) {
+            const std::vector<float> power = _masking.power(host, start(judged));
             const std::vector<float> threshold = _masking.threshold(power);
             const std::vector<float> ceiling = hostCeiling(power);
             std::ranges::fill(lines, 0.0f);
@@ -99,44 +130,65 @@ public:
                 share({threshold, ceiling}, edges[b], edges[b + 1], limit, lines);
             }
             ramp(lines, [](float own, float next) { return std::min(own, next * RAMP); });
-            allow(frame, std::span(lines).subspan(FIRST_LINE, MARK_LINES), allowances);
+            allow(judged, std::span(lines).subspan(FIRST_LINE, MARK_LINES), allowances);
         }
     }
 
-    Ear ear() const { return _ear; }
-    std::ptrdiff_t frames() const { return _frames; }
     std::size_t bands() const { return _masking.bandEdges().size() - 1; }
-    std::ptrdiff_t start(std::ptrdiff_t frame) const { return frame * _ear.step - (_ear.window - _ear.step); }
+    std::ptrdiff_t start(std::ptrdiff_t judged) const {
+        return judged * _windows.step - (_windows.length - _windows.step);
+    }
 
-    /// The frames whose middle lies within `window / share` of `middle`.
-    std::pair<std::ptrdiff_t, std::ptrdiff_t> framesNear(std::ptrdiff_t middle, int share) const {
-        const std::ptrdiff_t reach = _ear.window / share;
-        const std::ptrdiff_t offset = _ear.window / 2 - _ear.step;
-        const std::ptrdiff_t first = std::max<std::ptrdiff_t>((middle + offset - reach + _ear.step - 1) / _ear.step, 0);
-        const std::ptrdiff_t end = std::min<std::ptrdiff_t>((middle + offset + reach) / _ear.step + 1, _frames);
+    /// The judged windows that overlap the mark's window that begins at `cellStart`.
+    std::pair<std::ptrdiff_t, std::ptrdiff_t> judgedOver(std::ptrdiff_t cellStart) const {
+        // Those that begin after cellStart - length and before cellStart + WINDOW.
+        const std::ptrdiff_t first =
+            std::max<std::ptrdiff_t>(floorDivide(cellStart - _windows.step, _windows.step) + 1, 0);
+        const std::ptrdiff_t end = std::min<std::ptrdiff_t>(
+            floorDivide(cellStart + WINDOW + _windows.length - _windows.step - 1, _windows.step) + 1, _count);
         return {first, end};
     }
 
-    /// How far the mark stands over each band's limit in each frame, as a power ratio, frame after frame.
-    std::vector<float> excess(std::span<const float> mark) {
-        std::vector<float> ratios;
-        ratios.reserve(_frames * bands());
+    /// How much of the power of a window of the mark that begins `offset` samples after a judged window falls in it.
+    float overlap(std::ptrdiff_t offset) const { return _overlaps[offset + WINDOW - 1]; }
+
+    /// The mark's lines in `band`, counted from FIRST_LINE.
+    std::pair<int, int> markLinesOf(std::size_t band) const {
         const std::vector<int>& edges = _masking.bandEdges();
-        for (std::ptrdiff_t frame = 0; frame < _frames; ++frame) {
-            const std::vector<float> power = _masking.power(mark, start(frame));
+        const auto [first, end] = coarseLines(edges[band], edges[band + 1], _windows.length / WINDOW);
+        const int from = std::clamp(first, FIRST_LINE, END_LINE) - FIRST_LINE;
+        return {from, std::max(std::clamp(end, FIRST_LINE, END_LINE) - FIRST_LINE, from)};
+    }
+
+    /// A band of a judged window in which the mark stands over its limit, by `ratio` in power.
+    struct Over {
+        std::ptrdiff_t judged;
+        std::size_t band;
+        float ratio;
+    };
+
+    /// Where the mark stands over, window after window. Few places do, and a list of them takes far less memory than
+    /// a ratio for every band of every window.
+    std::vector<Over> overs(std::span<const float> mark) {
+        std::vector<Over> found;
+        const std::vector<int>& edges = _masking.bandEdges();
+        for (std::ptrdiff_t judged = 0; judged < _count; ++judged) {
+            const std::vector<float> power = _masking.power(mark, start(judged));
             for (std::size_t b = 0; b < bands(); ++b) {
                 const float sum = std::reduce(power.begin() + edges[b], power.begin() + edges[b + 1], 0.0f);
-                ratios.push_back(sum / _limits[frame * bands() + b]);
+                if (const float ratio = sum / _limits[judged * bands() + b]; ratio > 1) {
+                    found.push_back({judged, b, ratio});
+                }
             }
         }
-        return ratios;
+        return found;
     }
 
     /// For each of the mark's lines, how far the bands at and near it stand over, less by RAMP for each line between.
     void excessByLine(std::span<const float> ratios, std::span<float> lines) const {
         std::vector<float> outline(MASKING_LINES);
         const std::vector<int>& edges = _masking.bandEdges();
-        const int fineness = _ear.window / WINDOW;
+        const int fineness = _windows.length / WINDOW;
         for (std::size_t b = 0; b < bands(); ++b) {
             const auto [first, end] = coarseLines(edges[b], edges[b + 1], fineness);
             for (int line = first; line < std::min(end, MASKING_LINES); ++line) {
@@ -149,15 +201,12 @@ public:
 
 private:
     /// Brings down to `lines` the windows of the mark whose middle, at a whole number of hops, lies within
-    /// `window / ALLOWANCE_REACH` of the middle of `frame`.
-    void allow(std::ptrdiff_t frame, std::span<const float> lines, std::span<float> allowances) const {
-        const std::ptrdiff_t middle = start(frame) + _ear.window / 2;
-        const std::ptrdiff_t reach = _ear.window / ALLOWANCE_REACH;
-        const auto floorOf = [](std::ptrdiff_t samples) {
-            return samples >= 0 ? samples / HOP : -((HOP - 1 - samples) / HOP);
-        };
-        const std::ptrdiff_t first = std::max<std::ptrdiff_t>(floorOf(middle - reach + HOP - 1), 0);
-        const std::ptrdiff_t end = std::min(floorOf(middle + reach) + 1, std::ssize(allowances) / MARK_LINES);
+    /// `length / ALLOWANCE_REACH` of the middle of the judged window `judged`.
+    void allow(std::ptrdiff_t judged, std::span<const float> lines, std::span<float> allowances) const {
+        const std::ptrdiff_t middle = start(judged) + _windows.length / 2;
+        const std::ptrdiff_t reach = _windows.length / ALLOWANCE_REACH;
+        const std::ptrdiff_t first = std::max<std::ptrdiff_t>(floorDivide(middle - reach + HOP - 1, HOP), 0);
+        const std::ptrdiff_t end = std::min(floorDivide(middle + reach, HOP) + 1, std::ssize(allowances) / MARK_LINES);
         for (std::ptrdiff_t cell = first; cell < end; ++cell) {
             const std::span<float> cellLines = allowances.subspan(cell * MARK_LINES, MARK_LINES);
             std::ranges::transform(cellLines, lines, cellLines.begin(),
@@ -168,7 +217,7 @@ private:
     /// For each line, the most that the mark may have there against the host's own power.
     std::vector<float> hostCeiling(std::span<const float> power) const {
         // Over lines of the shortest window, on either side.
-        const std::ptrdiff_t reach = CEILING_REACH * (_ear.window / WINDOW);
+        const std::ptrdiff_t reach = CEILING_REACH * (_windows.length / WINDOW);
         const auto size = std::ssize(power);
         std::vector<float> ceiling(power.size());
         for (std::ptrdiff_t line = 0; line < size; ++line) {
@@ -189,14 +238,14 @@ private:
     /// mark does not use take an even share, against which the ramp holds their neighbours. `lines` are those of the
     /// mark's windows, as a share of the carrier's power.
     void share(Bounds bounds, int first, int end, float limit, std::span<float> lines) const {
-        const int fineness = _ear.window / WINDOW;
+        const int fineness = _windows.length / WINDOW;
         // The lines of this window on which the mark's lines stand.
         const int markFirst = std::max(first, FIRST_LINE * fineness);
         const int markEnd = std::min(end, (END_LINE - 1) * fineness + 1);
         const auto threshold = bounds.threshold.begin();
         const float total = std::reduce(threshold + markFirst, threshold + std::max(markFirst, markEnd), 0.0f);
         // Each of the mark's lines falls on `fineness` lines of the longer window, half on the two at its edges.
-        const float unit = 1 / carrierPower(_ear.window) / static_cast<float>(fineness);
+        const float unit = 1 / carrierPower(_windows.length) / static_cast<float>(fineness);
         for (int fine = first; fine < end; ++fine) {
             const bool marked = fine >= markFirst && fine < markEnd;
             const float power = marked ? std::min(limit * threshold[fine] / total, bounds.ceiling[fine])
@@ -223,12 +272,13 @@ private:
         }
     }
 
-    Ear _ear;
+    JudgedWindows _windows;
     Masking _masking;
-    std::ptrdiff_t _frames;
+    std::ptrdiff_t _count;
     float _overHost;
-    /// For each frame and band, the most power that the mark may have there.
+    /// For each judged window and band, the most power that the mark may have there.
     std::vector<float> _limits;
+    std::vector<float> _overlaps;
 };
 
 /// The mark, made window by window from the carrier with a gain for each line of its band.
@@ -263,20 +313,41 @@ public:
         return mark;
     }
 
-    /// Turns down each line of each window by as much as the worst judged window near it stands over.
+    /// Turns down each line of each window for every judged window that it reaches and that stands over, by as much of
+    /// the excess, in dB, as its part of the mark there against the largest part that a window gives.
     void correct(std::span<const float> mark) {
         std::vector<float> turn(_gains.size(), 1.0f);
         std::vector<float> lines(MARK_LINES);
         for (Judge& judge : _judges) {
-            const std::vector<float> excess = judge.excess(mark);
+            const std::vector<Judge::Over> overs = judge.overs(mark);
             const std::size_t bands = judge.bands();
+            const std::vector<float> powers = bandPowers(judge);
+            const auto partOf = [&](std::ptrdiff_t cell, const Judge::Over& over) {
+                return judge.overlap(start(cell) - judge.start(over.judged)) * powers[cell * bands + over.band];
+            };
+            // The overs in the judged windows that a window of the mark reaches.
+            const auto reachedBy = [&](std::ptrdiff_t cell) {
+                const auto [first, end] = judge.judgedOver(start(cell));
+                const auto from = std::ranges::lower_bound(overs, first, {}, &Judge::Over::judged) - overs.begin();
+                const auto to = std::ranges::lower_bound(overs, end, {}, &Judge::Over::judged) - overs.begin();
+                return std::pair(from, to);
+            };
+            std::vector<float> largest(overs.size());
+            for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
+                const auto [from, to] = reachedBy(cell);
+                for (auto at = from; at < to; ++at) {
+                    largest[at] = std::max(largest[at], partOf(cell, overs[at]));
+                }
+            }
             std::vector<float> worst(bands);
             for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
                 std::ranges::fill(worst, 0.0f);
-                const auto [first, end] = judge.framesNear(middle(cell), CORRECTION_REACH);
-                for (std::ptrdiff_t frame = first; frame < end; ++frame) {
-                    std::transform(worst.begin(), worst.end(), excess.begin() + frame * bands, worst.begin(),
-                                   [](float a, float b) { return std::max(a, b); });
+                const auto [from, to] = reachedBy(cell);
+                for (auto at = from; at < to; ++at) {
+                    const Judge::Over& over = overs[at];
+                    // A band beside the mark's lines holds only what leaks from them, which every window shares.
+                    const float share = largest[at] > 0 ? partOf(cell, over) / largest[at] : 1;
+                    worst[over.band] = std::max(worst[over.band], std::pow(over.ratio, share));
                 }
                 judge.excessByLine(worst, lines);
                 float* cellTurn = &turn[cell * MARK_LINES];
@@ -294,6 +365,21 @@ private:
     static std::ptrdiff_t start(std::ptrdiff_t cell) { return cell * HOP - HOP; }
     static std::ptrdiff_t middle(std::ptrdiff_t cell) { return start(cell) + WINDOW / 2; }
     std::span<float> gains(std::ptrdiff_t cell) { return std::span(_gains).subspan(cell * MARK_LINES, MARK_LINES); }
+
+    /// For each window and each of the judge's bands, the power of the mark's lines there, as a share of the carrier's.
+    std::vector<float> bandPowers(const Judge& judge) {
+        std::vector<float> powers;
+        powers.reserve(_cells * judge.bands());
+        for (std::ptrdiff_t cell = 0; cell < _cells; ++cell) {
+            const std::span<const float> cellGains = gains(cell);
+            for (std::size_t b = 0; b < judge.bands(); ++b) {
+                const auto [first, end] = judge.markLinesOf(b);
+                powers.push_back(std::inner_product(cellGains.begin() + first, cellGains.begin() + end,
+                                                    cellGains.begin() + first, 0.0f));
+            }
+        }
+        return powers;
+    }
 
     std::span<const float> _carrier;
     std::vector<Judge>& _judges;
@@ -364,8 +450,8 @@ void keepHeadroom(std::span<const float> host, std::span<float> mark) {
 std::vector<float> shape(std::span<const float> host, std::span<const float> carrier, double strengthDb) {
     std::vector<float> allowances(Shaper::cellsOf(carrier.size()) * MARK_LINES, INFINITY);
     std::vector<Judge> judges;
-    for (const Ear& ear : EARS) {
-        judges.emplace_back(host, ear, strengthDb, allowances);
+    for (const JudgedWindows& windows : JUDGED_WINDOWS) {
+        judges.emplace_back(host, windows, strengthDb, allowances);
     }
     Shaper shaper(carrier, judges, allowances);
     std::vector<float> mark = shaper.make();
@@ -386,7 +472,7 @@ Embedder::Embedder(int episode, double strengthDb, std::int64_t start, int block
 std::vector<float> Embedder::push(std::span<const float> host) {
     _host.insert(_host.end(), host.begin(), host.end());
     std::vector<float> mark;
-    while (_kept + std::ssize(_host) >= _done + _block + MARGIN) {
+    while (_kept + std::ssize(_host) >= _done + _block + CONTEXT) {
         shapeTo(_done + _block, mark);
     }
     return mark;
@@ -402,13 +488,13 @@ void Embedder::shapeTo(std::int64_t end, std::vector<float>& mark) {
     if (end <= _done) {
         return;
     }
-    const std::int64_t from = std::max<std::int64_t>(_done - MARGIN, 0);
-    const std::int64_t to = std::min(end + MARGIN, _kept + std::ssize(_host));
+    const std::int64_t from = std::max<std::int64_t>(_done - CONTEXT, 0);
+    const std::int64_t to = std::min(end + CONTEXT, _kept + std::ssize(_host));
     const auto host = std::span(_host).subspan(from - _kept, to - from);
     const std::vector<float> shaped = shape(host, _carrier.make(_start + from, host.size()), _strengthDb);
     mark.insert(mark.end(), shaped.begin() + (_done - from), shaped.begin() + (end - from));
     _done = end;
-    const std::int64_t keep = std::max<std::int64_t>(_done - MARGIN, 0);
+    const std::int64_t keep = std::max<std::int64_t>(_done - CONTEXT, 0);
     _host.erase(_host.begin(), _host.begin() + (keep - _kept));
     _kept = keep;
 }

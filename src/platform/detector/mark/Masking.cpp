@@ -8,8 +8,6 @@ namespace platform::mark {
 
 namespace {
 
-/// A full-scale sine at the centre of a line.
-constexpr float FULL_SCALE_DB = 96;
 /// How far a tone stands over the lines around it.
 constexpr float TONAL_PROMINENCE_DB = 7;
 /// Under each of these lines, how many lines on either side a tone must stand over; above the last, twice its reach.
@@ -63,6 +61,13 @@ float spread(float dz, float level) {
 
 double barkAt(double hertz) {
     return 13 * std::atan(0.00076 * hertz) + 3.5 * std::atan(std::pow(hertz / 7500, 2));
+}
+
+double criticalBandwidth(double hertz) {
+    // The inverse of the slope of barkAt.
+    const double slope = 13 * 0.00076 / (1 + std::pow(0.00076 * hertz, 2)) +
+                         3.5 * 2 * hertz / (7500.0 * 7500) / (1 + std::pow(hertz / 7500, 4));
+    return 1 / slope;
 }
 
 Masking::Masking(int window) : _fft(window), _window(window), _bark(lines()), _quiet(lines()) {

@@ -20,23 +20,34 @@ constexpr float GLIMPSE_POWER = 12;
 constexpr float PILOT_POWER = 13.5f;
 constexpr float DIRECT_POWER = 19;
 
-// Scores, in standard deviations. By calculation, chance passes all these tests together less than once in a
-// thousand hours. The counter is sought among the frames of every lap, and chance has as many more tries: its scores
+// Scores, in standard deviations: each is divided by the spread of the others, so that chance's are normal with a
+// deviation of 1. The counter is sought among the frames of every lap, and chance has as many more tries: its scores
 // stand higher by the 0.345 that keeps the odds of the best of SLOTS values for a single lap.
+//
+// The pilot picks a single pace and delay of all that it tries, so that the id and the counters are tested at one
+// hypothesis a search however many paces there are. By calculation, chance's best of 1023 slots passes ID_SCORE 39 %
+// of the time, its best of 8192 frames COUNTER_SCORE 2.1e-5 of the time, and all the scores pass together 4.9e-7 of
+// the time. At a search and a half a listen, 10 800 an hour, that is once in 190 hours of unmarked sound if searches
+// were independent; those of one listen, and of the next, share most of their sound.
 constexpr float ID_SCORE = 3.3f;
 constexpr float COUNTER_SCORE = 5.5f + 0.345f;
 constexpr float JOINT_SCORE = 9.8f + 0.345f;
 static_assert(LAPS == 8, "the counter's scores allow for eight laps");
 constexpr float COUNTER_MARGIN = 1.5f;
-/// The most that the two counters may differ at a delay, against their sum, in power, to be taken into the channel.
-constexpr float MAX_IMBALANCE = 0.25f;
+
+/// The pieces of the sound, in samples, that are weighed by how much of the pilot each holds.
+constexpr int WEIGHED_PIECE = RATE / 2;
 
 /// How far ahead of the strongest path the direct sound is looked for: a second loudspeaker can lag by this much.
 constexpr int DIRECT_REACH = RATE * 200 / 1000;
 /// Anything weaker ahead of the strongest path may be its own ringing, under tonal music: a programme whose harmonics
-/// leave the mark heard only between them rings at a quarter of the strongest path's power and more. A direct sound
-/// 2.3 dB under an echo, at 0.59 of its power, reads as low as 0.4 of it in a search's noise.
+/// leave the mark heard only between them rings at a quarter of the strongest path's power and more, but as strongly
+/// after the path. A direct sound 2.3 dB under an echo, at 0.59 of its power, reads as low as 0.4 of it in a search's
+/// noise.
 constexpr float DIRECT_SHARE = 0.35f;
+/// Ringing stands as strong on either side of the path that rings; the direct sound must stand this much stronger, in
+/// power, than what lies as far after the strongest path as it lies ahead.
+constexpr float MIRRORED = 2;
 /// How far after the strongest path the room's reverberation is gathered: a living room's dies away by 60 dB in 0.7 s.
 constexpr int LATE_REACH = RATE * 400 / 1000;
 /// Delays on either side over which the room's power is averaged.
@@ -145,15 +156,16 @@ struct Searcher::Channel {
         return sum / (FRAME / 2);
     }
 
-    /// How long before `peak` the first path arrives. Paths are compared by the power around them, which a path
-    /// between two delays spreads over both.
+    /// How long before `peak` the first path arrives: the earliest strong enough, and clear of what lies as far after
+    /// the strongest path, as ringing is not.
     int leadOver(int peak) const {
         const auto around = [&](int delay) { return power(delay - 1) + power(delay) + power(delay + 1); };
-        const float least = DIRECT_SHARE * around(peak);
+        const auto isPath = [&](int delay) {
+            return power(delay) >= std::max(DIRECT_POWER, DIRECT_SHARE * power(peak)) &&
+                   around(delay) >= MIRRORED * around(2 * peak - delay);
+        };
         int lead = DIRECT_REACH;
-        while (lead > 0 &&
-               !(power(peak - lead) >= std::max({DIRECT_POWER, power(peak - lead - 1), power(peak - lead + 1)}) &&
-                 around(peak - lead) >= least)) {
+        while (lead > 0 && !isPath(peak - lead)) {
             --lead;
         }
         return lead;
@@ -198,15 +210,16 @@ std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift
     if (!pace) {
         return std::nullopt;
     }
-    const std::vector<float> sound = stretch.atPace(*pace);
-    const Spectrum folded = fold(sound);
-    Channel channel{correlate(folded, _pilot, _everyDelay), PILOT_SHARE};
+    const std::vector<float> heard = stretch.atPace(*pace);
+    Channel channel{correlate(fold(heard), _pilot, _everyDelay), PILOT_SHARE};
     if (channel.power(strongest(channel.response)) < PILOT_POWER) {
         return std::nullopt;
     }
 
-    const Spectrum idProduct = normalisedProduct(folded, _id);
-    const Correlation idOverPaths = overPaths(idProduct, channel.paths(_everyDelay));
+    const Spectrum pilotPaths = channel.paths(_everyDelay);
+    const std::vector<float> sound = weighByPilot(heard, pilotPaths);
+    const Spectrum idProduct = normalisedProduct(fold(sound), _id);
+    const Correlation idOverPaths = overPaths(idProduct, pilotPaths);
     std::vector<float> idScores(SLOTS);
     std::ranges::transform(idOverPaths, idScores.begin(), [](Complex match) { return match.real(); });
     const Choice episode = choose(std::move(idScores));
@@ -235,6 +248,61 @@ std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift
         .position = static_cast<double>(frame.slot) * FRAME - newestFrame + stretch.seconds() / 2 * INPUT_RATE * *pace,
         .pace = *pace,
         .lead = channel.leadOver(peak)};
+}
+
+/// Weighs each piece of the sound by how much of the mark it holds, as its match with the pilot through the channel
+/// shows: where the mark comes and goes, as in pauses and under notes that die away, the pieces that hold it count
+/// most. Each piece's match is chance's as much as the mark's, so the weights are drawn towards their mean by as much
+/// as their spread is chance's: where the mark is as strong throughout, every piece counts alike.
+std::vector<float> Searcher::weighByPilot(std::vector<float> sound, const Spectrum& paths) {
+    Spectrum through(_pilot.size());
+    std::ranges::transform(_pilot, paths, through.begin(), std::multiplies());
+    const std::vector<float> expected = _fft.inverse(through);
+    struct Piece {
+        float amplitude;
+        /// Of the amplitude's estimate, from chance alone, and of chance in each sample.
+        float variance;
+        float noise;
+    };
+    std::vector<Piece> pieces;
+    const auto length = std::ssize(sound);
+    for (std::ptrdiff_t start = 0; start < length; start += WEIGHED_PIECE) {
+        double match = 0;
+        double mark = 0;
+        double energy = 0;
+        const std::ptrdiff_t end = std::min(start + WEIGHED_PIECE, length);
+        for (std::ptrdiff_t i = start; i < end; ++i) {
+            const float pilot = expected[wrap(i)];
+            match += sound[i] * pilot;
+            mark += pilot * pilot;
+            energy += sound[i] * sound[i];
+        }
+        const auto noise = static_cast<float>(energy / static_cast<double>(end - start));
+        pieces.push_back({static_cast<float>(match / mark), noise / static_cast<float>(mark), noise});
+    }
+    const auto count = static_cast<float>(pieces.size());
+    float mean = 0;
+    float chance = 0;
+    for (const Piece& piece : pieces) {
+        mean += piece.amplitude / count;
+        chance += piece.variance / count;
+    }
+    float spread = 0;
+    for (const Piece& piece : pieces) {
+        spread += (piece.amplitude - mean) * (piece.amplitude - mean) / count;
+    }
+    if (mean <= 0 || spread <= 0) {
+        return sound;
+    }
+    const float kept = std::max(spread - chance, 0.0f) / spread;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        const float weight = piece.noise > 0 ? std::max(mean + kept * (piece.amplitude - mean), 0.0f) / piece.noise : 0;
+        const auto first = sound.begin() + static_cast<std::ptrdiff_t>(i) * WEIGHED_PIECE;
+        std::for_each(first, first + std::min<std::ptrdiff_t>(WEIGHED_PIECE, sound.end() - first),
+                      [weight](float& sample) { sample *= weight; });
+    }
+    return sound;
 }
 
 /// The pace at which the pilot stands out most, if it does at all: first among paces COARSE_STEPS steps apart, each
@@ -288,8 +356,7 @@ Complex Searcher::Counters::mixed(int frame, const auto& ofLap) const {
 }
 
 /// Takes the counters of `frame` into the channel, so that the weaker paths ahead of the strongest stand out more
-/// clearly, at every delay where both agree: sound from before a seek by whole frames brings one of them back at other
-/// delays, ahead of the strongest path as well, where it would lead the reading off the direct sound.
+/// clearly.
 void Searcher::refineByCounters(Channel& channel, const Counters& counters, int frame) {
     const int lap = frame / SLOTS;
     std::array<Correlation, 2> delayed;
@@ -298,15 +365,13 @@ void Searcher::refineByCounters(Channel& channel, const Counters& counters, int 
         delayed[back] = _everyDelay.inverse(counters.delayedProducts[lap - back]);
         advanced[back] = _everyDelay.inverse(counters.advancedProducts[lap - back]);
     }
-    const float expected = std::sqrt(COUNTERS_SHARE / channel.share);
     channel.refine(
         [&](int delay, int) {
             const Complex early = counters.mixed(
                 frame, [&](int which, int slot) { return delayed[lap - which][wrap(delay + slot * SLOT)]; });
             const Complex late = counters.mixed(
                 frame, [&](int which, int slot) { return advanced[lap - which][wrap(delay - slot * SLOT)]; });
-            const bool agree = std::norm(early - late) <= MAX_IMBALANCE * std::norm(early + late);
-            return agree ? early + late : expected * channel.response[delay];
+            return early + late;
         },
         frame % SLOTS, COUNTERS_SHARE);
 }

@@ -42,6 +42,7 @@ private:
     void refineByCounters(Channel& channel, const Counters& counters, int frame);
     std::optional<double> findPace(const Stretch& stretch, double maxDrift);
     float pilotPower(const Stretch& stretch, double pace);
+    std::vector<float> weighByPilot(std::vector<float> sound, const Spectrum& paths);
     Counters correlateCounters(std::span<const float> sound, int newestFrame, int episode, const Spectrum& paths);
     Spectrum fold(std::span<const float> sound, int newestFrame = 0, int turn = 0);
     Correlation correlate(Spectrum folded, const Spectrum& sequence, AnalyticFft& fft);

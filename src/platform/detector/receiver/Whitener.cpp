@@ -40,12 +40,6 @@ constexpr float NOISE_INDEX_DB = 5.5f;
 /// A cell's mark is never expected to be stronger than this share of what is heard there.
 constexpr float MOST_MARK = 1;
 
-/// The width of the critical band around `hertz`, relative to the one at 1 kHz.
-float criticalWidth(double hertz) {
-    const auto width = [](double khz) { return 25 + 75 * std::pow(1 + 1.4 * khz * khz, 0.69); };
-    return static_cast<float>(width(hertz / 1000) / width(1));
-}
-
 /// Far under the rounding noise of any microphone; keeps digital silence from being divided by.
 constexpr float NO_POWER = 1e-10f;
 constexpr float MAX_SAMPLE = 8;
@@ -54,9 +48,8 @@ double barkOf(int bin) {
     return barkAt(static_cast<double>(bin) * INPUT_RATE / WINDOW);
 }
 
-/// A full-scale sine's power summed over the bins of a window, which masking levels count as 96 dB.
+/// A full-scale sine's power summed over the bins of a window, which masking levels count as FULL_SCALE_DB.
 constexpr float FULL_SCALE_POWER = static_cast<float>(WINDOW) * WINDOW / 8;
-constexpr float FULL_SCALE_DB = 96;
 
 /// The bins that mask together.
 struct Groups {
@@ -144,7 +137,9 @@ std::vector<float> maskedPower(std::span<const Complex> spectrum) {
 
 Whitener::Whitener() : _fft(WINDOW), _overlap(WINDOW), _previousPower(BINS), _settledOutline(BINS) {
     for (int bin = FIRST_BIN; bin < FIRST_BIN + BINS; ++bin) {
-        _widths.push_back(criticalWidth(static_cast<double>(bin) * INPUT_RATE / WINDOW));
+        // The width of the critical band around the bin, relative to the one at 1 kHz.
+        const double hertz = static_cast<double>(bin) * INPUT_RATE / WINDOW;
+        _widths.push_back(static_cast<float>(criticalBandwidth(hertz) / criticalBandwidth(1000)));
     }
 }
 
