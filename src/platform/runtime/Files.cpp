@@ -91,7 +91,11 @@ std::optional<std::string> readFile(const fs::path& file, std::error_code& error
         error = descriptor.openError();
         return std::nullopt;
     }
-    if (::fstat(descriptor.number(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(descriptor.number(), &status) != 0) {
+        error.assign(errno, std::generic_category());
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
         error = std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
         return std::nullopt;
     }
