@@ -117,10 +117,7 @@ void AssetInitaliser::finishInterruptedJobs() {
         }
     }
     for (const fs::path& file : ownLeftovers()) {
-        std::error_code absent;
-        if (fs::symlink_status(file, absent).type() == fs::file_type::regular && Files::inst().remove(file)) {
-            QMLogger::log(this, "UNABLE TO REMOVE:", file);
-        }
+        Files::inst().removeLeftover(file);
     }
 }
 

@@ -79,6 +79,11 @@ bool isFile(const fs::path& path) {
     return fs::is_regular_file(path, unreadable);
 }
 
+bool isPlainFile(const fs::path& path) {
+    std::error_code unreadable;
+    return fs::symlink_status(path, unreadable).type() == fs::file_type::regular;
+}
+
 std::optional<std::string> readFile(const fs::path& file) {
     std::error_code unreadable;
     return readFile(file, unreadable);
@@ -310,6 +315,12 @@ std::optional<fs::path> Files::moveAside(const fs::path& file) {
         kept.erase(kept.begin());
     }
     return aside;
+}
+
+void Files::removeLeftover(const fs::path& path) {
+    if (isPlainFile(path) && remove(path)) {
+        trace(this, "UNABLE TO REMOVE:", path);
+    }
 }
 
 void Files::flush() {
