@@ -7,7 +7,6 @@
 #include "display/popups/UpdatePopups.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Files.h"
-#include "platform/runtime/NamedStore.h"
 
 namespace qm {
 namespace {
@@ -21,12 +20,9 @@ void prepareContentRoot() {
     Files::inst().writeAsync(QMGlobals::EPISODES_DIR() / ".nomedia", "");
 }
 
-/// The stores that the app keeps: the install properties and the reminder switch, the statistics switch, the sound
-/// switch and the measurement tag's identity.
-constexpr std::string_view STORES[] = {"properties", "notifications", "qmsettings", "vop_sound_setting", "measurement"};
-
 /// What the app's downloads and a kill in one of its writes may leave beside its files, by the exact names that they
-/// take. The content root and the stores may be links to the user's own folders, whose other files are never the app's.
+/// take. The content root may be a link to the user's own folder, whose other files are never the app's. Each store
+/// clears its own.
 std::vector<fs::path> ownLeftovers() {
     std::vector<fs::path> files;
     if (const std::optional<ConfigDocument> saved = ConfigDocument::saved()) {
@@ -39,9 +35,6 @@ std::vector<fs::path> ownLeftovers() {
     }
     for (const fs::path& written : {ConfigDocument::savedFile(), QMGlobals::EPISODES_DIR() / ".nomedia"}) {
         files.push_back(temporaryFileOf(written));
-    }
-    for (const std::string_view store : STORES) {
-        files.push_back(temporaryFileOf(NamedStore::file(store)));
     }
     return files;
 }

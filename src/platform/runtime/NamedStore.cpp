@@ -16,6 +16,11 @@ struct DamagedStores {
     std::vector<std::filesystem::path> reported;
 };
 
+/// The stores whose leftovers have been cleared away in this run.
+struct ClearedStores {
+    std::vector<std::filesystem::path> files;
+};
+
 nlohmann::json valuesOf(const std::filesystem::path& file, const std::optional<std::string>& text) {
     auto values = parseJson(text.value_or("{}"));
     if (values.is_object()) {
@@ -31,7 +36,14 @@ nlohmann::json valuesOf(const std::filesystem::path& file, const std::optional<s
 
 }  // namespace
 
-NamedStore::NamedStore(std::string_view name) : _file(file(name)) {}
+NamedStore::NamedStore(std::string_view name) : _file(file(name)) {
+    auto& cleared = runState<ClearedStores>().files;
+    if (std::ranges::find(cleared, _file) == cleared.end()) {
+        // What a kill left of a write of it, before it is first used.
+        cleared.push_back(_file);
+        Files::inst().removeLeftover(temporaryFileOf(_file));
+    }
+}
 
 std::filesystem::path NamedStore::folder() {
     return documentsFolder() / "stores";

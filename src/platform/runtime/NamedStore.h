@@ -8,6 +8,7 @@ namespace platform {
 
 /// A small set of values that outlives the run: "stores/<name>.json" in the documents folder. It holds nothing in
 /// memory, so make one wherever it is needed. A damaged store reads as empty, and is moved aside before it is written.
+/// The first one of a name in a run removes what a kill left of a write of it.
 class NamedStore {
 public:
     explicit NamedStore(std::string_view name);

@@ -251,6 +251,18 @@ TEST_F(Runtime, ANamedStoreSurvivesARestartAndDamage) {
     EXPECT_EQ(NamedStore("prefs").get("b"), "x");
 }
 
+TEST_F(Runtime, AStoreClearsWhatAKillLeftOfAWriteOfItOnFirstUse) {
+    const std::filesystem::path folder = NamedStore::folder();
+    test::putFile(folder / ".prefs.json.tmp", "{\"a\":");
+    test::putFile(folder / ".mine.json.tmp", "mine");
+    std::filesystem::create_directories(folder / ".other.json.tmp");
+    EXPECT_TRUE(NamedStore("prefs").get("a").is_null());
+    EXPECT_TRUE(NamedStore("other").get("a").is_null());
+    EXPECT_FALSE(std::filesystem::exists(folder / ".prefs.json.tmp"));
+    EXPECT_EQ(readFile(folder / ".mine.json.tmp"), "mine");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / ".other.json.tmp")) << "a folder is never the app's leftover";
+}
+
 TEST(Settings, AMalformedFileNamesItselfAndTheKey) {
     const test::TempFolder folder;
     const std::pair<const char*, const char*> cases[] = {{R"({"url": 5})", "\"url\""},
