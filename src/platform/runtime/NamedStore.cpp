@@ -54,7 +54,14 @@ std::filesystem::path NamedStore::file(std::string_view name) {
 }
 
 bool NamedStore::isReadable() const {
-    return Files::inst().read(_file) || !(isFile(_file) || leadsNowhere(_file) || leadsNowhere(folder()));
+    if (Files::inst().read(_file)) {
+        return true;
+    }
+    // Absent, and seen to be: a folder that cannot be searched, or a file where the folder goes, hides what it holds.
+    std::error_code error;
+    const bool absent = fs::symlink_status(_file, error).type() == fs::file_type::not_found &&
+                        (!error || error == std::errc::no_such_file_or_directory);
+    return absent && !leadsNowhere(folder());
 }
 
 nlohmann::json NamedStore::get(const std::string& key) const {

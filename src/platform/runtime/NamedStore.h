@@ -19,8 +19,9 @@ public:
     /// Where the store of that name lies.
     static std::filesystem::path file(std::string_view name);
 
-    /// False when the store stands out of reach: its file cannot be read, or it or the stores' folder is a link that
-    /// leads nowhere. It then reads as empty, although it may hold values.
+    /// True when its file can be read, or is seen to be absent. False when the store stands out of reach: its file
+    /// cannot be read or looked for, or the stores' folder is a link that leads nowhere. It then reads as empty,
+    /// although it may hold values.
     bool isReadable() const;
 
     /// Null when absent.

@@ -12,6 +12,7 @@
 #include "support/FolderContents.h"
 #include "support/TempFolder.h"
 #include "support/TestRun.h"
+#include "support/Unreadable.h"
 
 namespace platform {
 namespace {
@@ -261,6 +262,22 @@ TEST_F(Runtime, AStoreClearsWhatAKillLeftOfAWriteOfItOnFirstUse) {
     EXPECT_FALSE(std::filesystem::exists(folder / ".prefs.json.tmp"));
     EXPECT_EQ(readFile(folder / ".mine.json.tmp"), "mine");
     EXPECT_TRUE(std::filesystem::is_directory(folder / ".other.json.tmp")) << "a folder is never the app's leftover";
+}
+
+TEST_F(Runtime, AStoreThatCannotBeReachedIsNotReadable) {
+    const std::filesystem::path folder = NamedStore::folder();
+    NamedStore("prefs").set("a", 1);
+    Files::inst().flush();
+    EXPECT_TRUE(NamedStore("prefs").isReadable());
+    EXPECT_TRUE(NamedStore("absent").isReadable());
+    {
+        const test::Unreadable unsearchable(folder);
+        EXPECT_FALSE(NamedStore("prefs").isReadable());
+        EXPECT_FALSE(NamedStore("absent").isReadable()) << "a store that cannot be looked for was taken for none";
+    }
+    std::filesystem::remove_all(folder);
+    test::putFile(folder, "");
+    EXPECT_FALSE(NamedStore("prefs").isReadable()) << "a file stands where the stores go";
 }
 
 TEST(Settings, AMalformedFileNamesItselfAndTheKey) {
