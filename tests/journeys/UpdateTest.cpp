@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest-spi.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -298,31 +300,43 @@ TEST_F(UpdateTest, ADamagedGameSetCountsAsMissing) {
     }
 }
 
-TEST_F(UpdateTest, ASecondCopyOnTheSameFolderSaysSoAndLeavesItAlone) {
-    announce("download/episode/timestamp", LATER);
-    _server.restart("location /episodes.zip { limit_rate 20k; }");
-    const TempFolder scripts;
-    putFile(scripts / "settings.json", nlohmann::json{{"configUrl", _server.url("/config.xml")}}.dump());
-    putFile(scripts / "update.drive",
-            "until 30 SHOW POPUP\nwait 1.6\ntap alert_blank_btn\nuntil 5 NEW SCREEN: updating\nwait 600");
-    putFile(scripts / "home.drive", "until 60 SHOW NEW SCREEN: home");
-    const std::string documents = _journey.documents();
-    const auto launch = [&](const std::string& program, const char* script) {
+/// Copies of the app in processes of their own, on the documents folder of the journey.
+class SeparateCopiesTest : public UpdateTest {
+protected:
+    SeparateCopiesTest() {
+        putFile(_scripts / "settings.json", nlohmann::json{{"configUrl", _server.url("/config.xml")}}.dump());
+        putFile(_scripts / "update.drive",
+                "until 30 SHOW POPUP\nwait 1.6\ntap alert_blank_btn\nuntil 5 NEW SCREEN: updating\nwait 600");
+        putFile(_scripts / "home.drive", "until 60 SHOW NEW SCREEN: home");
+    }
+
+    /// The command that launches `program`, which drives the app through `script` when it is the driven one.
+    std::vector<std::string> launch(const std::string& program, const char* script) const {
         std::vector<std::string> command{
-            "env",     "SDL_AUDIODRIVER=none", builtProgram(program),    "--trace", "--documents",
-            documents, "--settings",           scripts / "settings.json"};
+            "env",      "SDL_AUDIODRIVER=none", builtProgram(program),     "--trace", "--documents",
+            _documents, "--settings",           _scripts / "settings.json"};
         if (program == "quagmarsh-drive") {
-            command.push_back(scripts / script);
+            command.push_back(_scripts / script);
         }
         return command;
-    };
+    }
 
+    const std::string _documents = _journey.documents();
+
+private:
+    const TempFolder _scripts;
+};
+
+TEST_F(SeparateCopiesTest, ASecondCopyOnTheSameFolderSaysSoAndLeavesItAlone) {
+    announce("download/episode/timestamp", LATER);
+    _server.restart("location /episodes.zip { limit_rate 20k; }");
     Process first(launch("quagmarsh-drive", "update.drive"));
     ASSERT_TRUE(first.awaitLine("NEW SCREEN: updating")) << first.errors();
     // Held still in the middle of the update, so that the folder can be compared.
     first.send(SIGSTOP);
-    const FolderContents before = contentsOf(documents);
+    const FolderContents before = contentsOf(_documents);
     ASSERT_TRUE(before.contains("QuagmarshAssets/episodes.zip"));
+    EXPECT_FALSE(before.contains(".lock")) << "holding the folder made a file in it";
 
     const VirtualDisplay display;
     for (const std::string program : {"quagmarsh-drive", "quagmarsh"}) {
@@ -331,14 +345,52 @@ TEST_F(UpdateTest, ASecondCopyOnTheSameFolderSaysSoAndLeavesItAlone) {
         EXPECT_FALSE(second.awaitLine("NEW SCREEN:")) << "the second copy started";
         EXPECT_EQ(second.stop(), 2);
         EXPECT_EQ(second.errors(),
-                  program + ": another copy of Quagmarsh is using the documents folder " + documents + "\n");
-        EXPECT_TRUE(contentsOf(documents) == before) << "the second copy changed the folder";
+                  program + ": another copy of Quagmarsh is using the documents folder " + _documents + "\n");
+        EXPECT_TRUE(contentsOf(_documents) == before) << "the second copy changed the folder";
     }
 
     EXPECT_EQ(first.stop(SIGKILL), -1);
     const CommandResult third = runCommand(launch("quagmarsh-drive", "home.drive"));
     EXPECT_EQ(third.status, 0) << third.errors;
     EXPECT_FALSE(fs::exists(_root / "episodes.zip")) << "the third copy did not clear the download away";
+}
+
+TEST_F(SeparateCopiesTest, ALaunchThatNoOtherCopyHoldsBackStarts) {
+    const fs::path lock = fs::path(_documents) / ".lock";
+    /// Says whether the launch started, and what it said.
+    const auto launched = [&](std::vector<std::string> command) {
+        std::ranges::copy(launch("quagmarsh-drive", "home.drive"), std::back_inserter(command));
+        const CommandResult result = runCommand(command);
+        EXPECT_EQ(result.status, 0) << result.errors;
+        return result.errors;
+    };
+    struct Folder {
+        const char* name;
+        fs::perms perms;
+        const char* said;
+    };
+    using enum fs::perms;
+    const Folder folders[] = {
+        {"that cannot be written", owner_read | owner_exec | group_read | group_exec | others_read | others_exec, ""},
+        {"that cannot be read", owner_write | owner_exec,
+         "going on without keeping other copies off the documents folder"},
+    };
+    for (const auto& [name, perms, said] : folders) {
+        SCOPED_TRACE(name);
+        fs::permissions(_documents, perms);
+        // Root is held to the folder's permissions.
+        EXPECT_THAT(launched({"setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"}),
+                    testing::HasSubstr(said));
+        fs::permissions(_documents, owner_all | group_read | group_exec | others_read | others_exec);
+        EXPECT_FALSE(fs::exists(lock));
+    }
+    SCOPED_TRACE("a file of the user's of the lock's name, which another program holds");
+    putFile(lock, "mine");
+    const int held = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    launched({});
+    ::close(held);
+    EXPECT_EQ(platform::readFile(lock), "mine");
 }
 
 /// The first file of an update goes in and the next cannot, and then the first cannot be moved back out as often

@@ -225,7 +225,7 @@ std::vector<fs::path> listFolder(const fs::path& folder) {
 std::error_code holdUntilExit(const fs::path& folder) {
     // Never closed: the lock goes with the process. Reading is all that a lock needs, and all that a folder that
     // cannot be written allows.
-    const int lock = ::open((folder / ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock < 0) {
         return {errno, std::generic_category()};
     }

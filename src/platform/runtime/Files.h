@@ -87,8 +87,8 @@ std::filesystem::path followed(const std::filesystem::path& path);
 std::vector<std::filesystem::path> listFolder(const std::filesystem::path& folder);
 
 /// Keeps every other process that asks the same off `folder` until this process ends, however it ends: an advisory
-/// lock on the file ".lock" in it, made when missing and left there. Ask once in a process. The lock file is all that
-/// it touches; `std::errc::operation_would_block` when another process holds the folder.
+/// lock on the folder itself, which makes nothing in it. Ask once in a process. `std::errc::operation_would_block`
+/// when another process holds the folder; any other error says that it cannot be held here.
 [[nodiscard]] std::error_code holdUntilExit(const std::filesystem::path& folder);
 
 /// Marks a file or folder for backup tools. A file system that keeps no such marks ignores it.
