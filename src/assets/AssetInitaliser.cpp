@@ -51,28 +51,29 @@ void AssetInitaliser::init(const std::string& appDefaultFilePath, std::string co
     const bool episodesMissing = isMissing(QMGlobals::EPISODE_ROOT_PATH());
     const bool globalMissing = isMissing(QMGlobals::GLOBAL_DIR());
     const bool configMissing = !isThere(ConfigDocument::savedFile());
-    const bool outdated = isInstallOutdated(episodesMissing || globalMissing || configMissing);
-    if (outdated || globalMissing) {
+    const std::optional<bool> outdated = isInstallOutdated();
+    if (outdated && (*outdated || globalMissing)) {
         // Replaced anyway, if they can be removed at all.
         removeContentFolder(QMGlobals::EPISODE_ROOT_PATH());
         removeContentFolder(QMGlobals::GLOBAL_DIR());
     }
     _lowDisk = ConfigDocument::shipped(_shippedFolder).isDiskLow();
-    _setupRequired = outdated || configMissing || episodesMissing || globalMissing;
+    _versionUnreadable = !outdated;
+    _setupRequired = outdated.value_or(false) || configMissing || episodesMissing || globalMissing;
 }
 
-bool AssetInitaliser::isInstallOutdated(bool contentMissing) {
+std::optional<bool> AssetInitaliser::isInstallOutdated() {
     const std::optional<Version> installed = QMData::inst().getInstallVersion();
     if (installed) {
         return *installed < Version::parse(Application::version());
     }
-    if (contentMissing || QMData::inst().canReadInstallProperties()) {
+    if (QMData::inst().canReadInstallProperties()) {
         return true;
     }
-    // Laid anew now, the shipped content would stand where an update may be, which the properties record when they
-    // are back: the content would be older than they say, and the update would never be offered again.
-    QMLogger::log(this, "INSTALL VERSION UNREADABLE: THE INSTALLED CONTENT STAYS UNTIL IT CAN BE READ");
-    return false;
+    // The properties may record an update that the content on disk holds, and would record nothing that is laid now:
+    // once they are back, the content would be older than they say, and the update would never be offered again.
+    QMLogger::log(this, "INSTALL VERSION UNREADABLE: NOTHING IS REMOVED OR LAID UNTIL IT CAN BE READ");
+    return std::nullopt;
 }
 
 bool AssetInitaliser::isMissing(const fs::path& folder) {
@@ -94,6 +95,12 @@ void AssetInitaliser::removeContentFolder(const fs::path& folder) {
 void AssetInitaliser::setupFirstPlay() {
     const ConfigDocument shipped = ConfigDocument::shipped(_shippedFolder);
     shipped.putInForce();
+    if (_versionUnreadable) {
+        // As after a failed installation, the next start tries again.
+        QMLogger::log(this, "UNABLE TO INSTALL: THE INSTALL VERSION CANNOT BE RECORDED");
+        showBlocking<PopupUpdateError>();
+        return;
+    }
     _fetch = ConfigDocument::fetch(*this, _configUrl, [this, shipped](const std::optional<ConfigDocument>& remote) {
         install(remote.value_or(shipped));
     });

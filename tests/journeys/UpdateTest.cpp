@@ -745,6 +745,26 @@ TEST_P(LinkedStoresTest, InstalledContentWhoseVersionCannotBeReadIsNotLaidAnew) 
     EXPECT_TRUE(isContentWhole({"mine"}));
 }
 
+TEST_P(LinkedStoresTest, NothingIsRemovedOrLaidWhileTheVersionCannotBeRecorded) {
+    for (const char* missing : {"config.xml", "global"}) {
+        SCOPED_TRACE(missing);
+        _journey.run("until 60 SHOW NEW SCREEN: home");
+        _journey.exit();
+        putFile(_root / "episodes/mine", "");
+        fs::remove_all(_root / missing);
+        const FolderContents before = contentsOf(_root);
+        setFarSideAway(true);
+        EXPECT_TRUE(nextNoticeIs("updateError"));
+        EXPECT_EQ(_journey.count("UNABLE TO INSTALL: THE INSTALL VERSION CANNOT BE RECORDED"), 1);
+        EXPECT_TRUE(contentsOf(_root) == before) << "content was removed or laid";
+        _journey.exit();
+        setFarSideAway(false);
+    }
+    // Back, they let the next start install what is missing, and record it.
+    _journey.run("until 60 SHOW NEW SCREEN: home");
+    EXPECT_TRUE(isContentWhole());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, LinkedStoresTest, testing::Values(Linked{"stores", false}), nameOf);
 
 }  // namespace
