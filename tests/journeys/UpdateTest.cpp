@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <fmt/core.h>
 #include <gtest/gtest-spi.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -327,32 +328,76 @@ private:
     const TempFolder _scripts;
 };
 
+/// The preloaded library that stops a program once it has renamed a file onto a path that ends so.
+std::vector<std::string> stoppedAtRenameOnto(const char* end) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    return {"LD_PRELOAD=" + builtProgram("libstop-at-rename.so").string(), std::string("STOP_AT_RENAME_TO=") + end,
+            // The sanitizer's library is then not the first one loaded.
+            fmt::format("ASAN_OPTIONS={}{}verify_asan_link_order=0", sanitizer ? sanitizer : "", sanitizer ? ":" : "")};
+}
+
 TEST_F(SeparateCopiesTest, ASecondCopyOnTheSameFolderSaysSoAndLeavesItAlone) {
-    announce("download/episode/timestamp", LATER);
-    _server.restart("location /episodes.zip { limit_rate 20k; }");
-    Process first(launch("quagmarsh-drive", "update.drive"));
-    ASSERT_TRUE(first.awaitLine("NEW SCREEN: updating")) << first.errors();
-    // Held still in the middle of the update, so that the folder can be compared.
-    first.send(SIGSTOP);
-    const FolderContents before = contentsOf(_documents);
-    ASSERT_TRUE(before.contains("QuagmarshAssets/episodes.zip"));
-    EXPECT_FALSE(before.contains(".lock")) << "holding the folder made a file in it";
-
-    const VirtualDisplay display;
-    for (const std::string program : {"quagmarsh-drive", "quagmarsh"}) {
-        SCOPED_TRACE(program);
-        Process second(display.on(launch(program, "home.drive")));
-        EXPECT_FALSE(second.awaitLine("NEW SCREEN:")) << "the second copy started";
-        EXPECT_EQ(second.stop(), 2);
-        EXPECT_EQ(second.errors(),
-                  program + ": another copy of Quagmarsh is using the documents folder " + _documents + "\n");
-        EXPECT_TRUE(contentsOf(_documents) == before) << "the second copy changed the folder";
+    struct HoldPoint {
+        const char* name;
+        const char* server;
+        /// Where the first copy stops itself; else it is stopped once the update has begun.
+        const char* stopAtRenameOnto;
+        /// What stands in the folder while it is held.
+        const char* standing;
+    };
+    const HoldPoint holdPoints[] = {
+        {"downloading", "location /episodes.zip { limit_rate 20k; }", nullptr, "QuagmarshAssets/episodes.zip"},
+        {"committing, with the journal standing", "", "/.staged/journal", "QuagmarshAssets/.staged/journal"},
+    };
+    // An update that only adds files, so that one left in part shows; the padding keeps the slow download going.
+    const std::vector<std::string> added = {"added", "also-added", "padding"};
+    std::vector<ZipEntry> update;
+    for (const std::string& file : added) {
+        update.push_back({"episodes/" + file, file.ends_with("padding") ? std::string(1 << 20, 'x') : "new"});
     }
+    _server.publish("episodes.zip", zipOf(update));
+    announce("download/episode/timestamp", LATER);
+    const VirtualDisplay display;
+    for (const auto& [name, server, stopAtRenameOnto, standing] : holdPoints) {
+        SCOPED_TRACE(name);
+        _server.restart(server);
+        std::vector<std::string> command = launch("quagmarsh-drive", "update.drive");
+        if (stopAtRenameOnto) {
+            std::ranges::copy(stoppedAtRenameOnto(stopAtRenameOnto), std::inserter(command, command.begin() + 1));
+        }
+        Process first(command);
+        if (!stopAtRenameOnto) {
+            ASSERT_TRUE(first.awaitLine("NEW SCREEN: updating")) << first.errors();
+            first.send(SIGSTOP);
+        }
+        // Held still in the middle of the update, so that the folder can be compared.
+        ASSERT_TRUE(first.awaitStop()) << first.errors();
+        const FolderContents before = contentsOf(_documents);
+        ASSERT_TRUE(before.contains(standing));
+        EXPECT_FALSE(before.contains(".lock")) << "holding the folder made a file in it";
 
-    EXPECT_EQ(first.stop(SIGKILL), -1);
-    const CommandResult third = runCommand(launch("quagmarsh-drive", "home.drive"));
-    EXPECT_EQ(third.status, 0) << third.errors;
-    EXPECT_FALSE(fs::exists(_root / "episodes.zip")) << "the third copy did not clear the download away";
+        for (const std::string program : {"quagmarsh-drive", "quagmarsh"}) {
+            SCOPED_TRACE(program);
+            Process second(display.on(launch(program, "home.drive")));
+            EXPECT_FALSE(second.awaitLine("NEW SCREEN:")) << "the second copy started";
+            EXPECT_EQ(second.stop(), 2);
+            EXPECT_EQ(second.errors(),
+                      program + ": another copy of Quagmarsh is using the documents folder " + _documents + "\n");
+            EXPECT_TRUE(contentsOf(_documents) == before) << "the second copy changed the folder";
+        }
+
+        EXPECT_EQ(first.stop(SIGKILL), -1);
+        const CommandResult third = runCommand(launch("quagmarsh-drive", "home.drive"));
+        EXPECT_EQ(third.status, 0) << third.errors;
+        const FolderContents after = contentsOf(_root);
+        EXPECT_FALSE(after.contains("episodes.zip")) << "the third copy did not clear the download away";
+        EXPECT_FALSE(after.contains(".staged/journal")) << "the third copy left the update unsettled";
+        const bool applied = after.contains("episodes/added");
+        for (const std::string& file : added) {
+            EXPECT_EQ(after.contains("episodes/" + file), applied) << "the update was left in part: " << file;
+        }
+        EXPECT_TRUE(isContentWhole(added));
+    }
 }
 
 TEST_F(SeparateCopiesTest, ALaunchThatNoOtherCopyHoldsBackStarts) {
