@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <CLI/CLI.hpp>
 
 #include "app/BuiltInSettings.h"
@@ -54,16 +56,19 @@ fs::path holdDocumentsFolder(const fs::path& given) {
     std::error_code error;
     fs::create_directories(folder, error);
     const fs::path held = error ? folder : fs::canonical(folder, error);
-    if (!error) {
-        error = platform::holdUntilExit(held);
-    }
-    if (error == std::errc::operation_would_block) {
-        throw std::runtime_error(
-            fmt::format("another copy of Quagmarsh is using the documents folder {}", held.string()));
-    }
     if (error) {
         throw std::runtime_error(
             fmt::format("cannot use the documents folder {}: {}", folder.string(), error.message()));
+    }
+    const std::error_code locked = platform::holdUntilExit(held);
+    if (locked == std::errc::operation_would_block) {
+        throw std::runtime_error(
+            fmt::format("another copy of Quagmarsh is using the documents folder {}", held.string()));
+    }
+    if (locked) {
+        // A file system that keeps no locks, say: the app ran there before there were any. The trace is not open yet.
+        fmt::print(stderr, "{}: going on without keeping other copies off the documents folder {}: {}\n",
+                   program_invocation_short_name, held.string(), locked.message());
     }
     return held;
 }

@@ -7,7 +7,6 @@
 #include "display/popups/UpdatePopups.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Files.h"
-#include "platform/runtime/NamedStore.h"
 
 namespace qm {
 namespace {
@@ -21,12 +20,9 @@ void prepareContentRoot() {
     Files::inst().writeAsync(QMGlobals::EPISODES_DIR() / ".nomedia", "");
 }
 
-/// The stores that the app keeps: the install properties and the reminder switch, the statistics switch, the sound
-/// switch and the measurement tag's identity.
-constexpr std::string_view STORES[] = {"properties", "notifications", "qmsettings", "vop_sound_setting", "measurement"};
-
 /// What the app's downloads and a kill in one of its writes may leave beside its files, by the exact names that they
-/// take. The content root and the stores may be links to the user's own folders, whose other files are never the app's.
+/// take. The content root may be a link to the user's own folder, whose other files are never the app's. Each store
+/// clears its own.
 std::vector<fs::path> ownLeftovers() {
     std::vector<fs::path> files;
     if (const std::optional<ConfigDocument> saved = ConfigDocument::saved()) {
@@ -39,9 +35,6 @@ std::vector<fs::path> ownLeftovers() {
     }
     for (const fs::path& written : {ConfigDocument::savedFile(), QMGlobals::EPISODES_DIR() / ".nomedia"}) {
         files.push_back(temporaryFileOf(written));
-    }
-    for (const std::string_view store : STORES) {
-        files.push_back(temporaryFileOf(NamedStore::file(store)));
     }
     return files;
 }
@@ -58,28 +51,29 @@ void AssetInitaliser::init(const std::string& appDefaultFilePath, std::string co
     const bool episodesMissing = isMissing(QMGlobals::EPISODE_ROOT_PATH());
     const bool globalMissing = isMissing(QMGlobals::GLOBAL_DIR());
     const bool configMissing = !isThere(ConfigDocument::savedFile());
-    const bool outdated = isInstallOutdated(episodesMissing || globalMissing || configMissing);
-    if (outdated || globalMissing) {
+    const std::optional<bool> outdated = isInstallOutdated();
+    if (outdated && (*outdated || globalMissing)) {
         // Replaced anyway, if they can be removed at all.
         removeContentFolder(QMGlobals::EPISODE_ROOT_PATH());
         removeContentFolder(QMGlobals::GLOBAL_DIR());
     }
     _lowDisk = ConfigDocument::shipped(_shippedFolder).isDiskLow();
-    _setupRequired = outdated || configMissing || episodesMissing || globalMissing;
+    _versionUnreadable = !outdated;
+    _setupRequired = outdated.value_or(false) || configMissing || episodesMissing || globalMissing;
 }
 
-bool AssetInitaliser::isInstallOutdated(bool contentMissing) {
+std::optional<bool> AssetInitaliser::isInstallOutdated() {
     const std::optional<Version> installed = QMData::inst().getInstallVersion();
     if (installed) {
         return *installed < Version::parse(Application::version());
     }
-    if (contentMissing || QMData::inst().canReadInstallProperties()) {
+    if (QMData::inst().canReadInstallProperties()) {
         return true;
     }
-    // Laid anew now, the shipped content would stand where an update may be, which the properties record when they
-    // are back: the content would be older than they say, and the update would never be offered again.
-    QMLogger::log(this, "INSTALL VERSION UNREADABLE: THE INSTALLED CONTENT STAYS UNTIL IT CAN BE READ");
-    return false;
+    // The properties may record an update that the content on disk holds, and would record nothing that is laid now:
+    // once they are back, the content would be older than they say, and the update would never be offered again.
+    QMLogger::log(this, "INSTALL VERSION UNREADABLE: NOTHING IS REMOVED OR LAID UNTIL IT CAN BE READ");
+    return std::nullopt;
 }
 
 bool AssetInitaliser::isMissing(const fs::path& folder) {
@@ -101,6 +95,12 @@ void AssetInitaliser::removeContentFolder(const fs::path& folder) {
 void AssetInitaliser::setupFirstPlay() {
     const ConfigDocument shipped = ConfigDocument::shipped(_shippedFolder);
     shipped.putInForce();
+    if (_versionUnreadable) {
+        // As after a failed installation, the next start tries again.
+        QMLogger::log(this, "UNABLE TO INSTALL: THE INSTALL VERSION CANNOT BE RECORDED");
+        showBlocking<PopupUpdateError>();
+        return;
+    }
     _fetch = ConfigDocument::fetch(*this, _configUrl, [this, shipped](const std::optional<ConfigDocument>& remote) {
         install(remote.value_or(shipped));
     });
@@ -117,10 +117,7 @@ void AssetInitaliser::finishInterruptedJobs() {
         }
     }
     for (const fs::path& file : ownLeftovers()) {
-        std::error_code absent;
-        if (fs::symlink_status(file, absent).type() == fs::file_type::regular && Files::inst().remove(file)) {
-            QMLogger::log(this, "UNABLE TO REMOVE:", file);
-        }
+        Files::inst().removeLeftover(file);
     }
 }
 

@@ -28,9 +28,9 @@ public:
 
 private:
     void finishInterruptedJobs();
-    /// Whether the installed content is older than the app, or of no known version. One whose version cannot be read
-    /// is neither while it stands whole.
-    bool isInstallOutdated(bool contentMissing);
+    /// Whether the installed content is older than the app, or of no known version; none when its version cannot be
+    /// read, and so nothing that is installed could be recorded.
+    std::optional<bool> isInstallOutdated();
     /// Nothing stands there. A link that leads nowhere is the user's, and no reason to lay the content anew.
     bool isMissing(const std::filesystem::path& folder);
     /// Never a link that leads nowhere.
@@ -55,6 +55,8 @@ private:
     ContentJobs _jobs;
     double _lastProgress = 0;
     bool _setupRequired = false;
+    /// Nothing is removed or installed in this run.
+    bool _versionUnreadable = false;
     bool _lowDisk = false;
 };
 

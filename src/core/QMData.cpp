@@ -68,11 +68,10 @@ bool isPlayerFile(const fs::path& file) {
             name.ends_with(PROGRESS_SUFFIX));
 }
 
-/// What a kill left of the write of a player file: only a file, and only of a name that the app gives one.
+/// What a kill left of the write of a player file, of a name that the app gives one.
 bool isUnfinishedPlayerWrite(const fs::path& entry) {
     const auto written = unfinishedWriteOf(entry);
-    std::error_code error;
-    return written && isPlayerFile(*written) && fs::symlink_status(entry, error).type() == fs::file_type::regular;
+    return written && isPlayerFile(*written);
 }
 
 }  // namespace
@@ -80,8 +79,8 @@ bool isUnfinishedPlayerWrite(const fs::path& entry) {
 QMData::QMData() : Singleton("Error: Use QMData.inst instead of the new keyword.") {
     QMLogger::log(this, "INIT");
     for (const fs::path& entry : listFolder(QMGlobals::USER_DIR())) {
-        if (isUnfinishedPlayerWrite(entry) && Files::inst().remove(entry)) {
-            QMLogger::log(this, "UNABLE TO REMOVE:", entry);
+        if (isUnfinishedPlayerWrite(entry)) {
+            Files::inst().removeLeftover(entry);
         }
     }
     // Tells the device's media scanner to skip the folder. Once there it stays, and writing it again at every start

@@ -1,4 +1,7 @@
+#include <fcntl.h>
+#include <fmt/core.h>
 #include <gtest/gtest-spi.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -298,47 +301,141 @@ TEST_F(UpdateTest, ADamagedGameSetCountsAsMissing) {
     }
 }
 
-TEST_F(UpdateTest, ASecondCopyOnTheSameFolderSaysSoAndLeavesItAlone) {
-    announce("download/episode/timestamp", LATER);
-    _server.restart("location /episodes.zip { limit_rate 20k; }");
-    const TempFolder scripts;
-    putFile(scripts / "settings.json", nlohmann::json{{"configUrl", _server.url("/config.xml")}}.dump());
-    putFile(scripts / "update.drive",
-            "until 30 SHOW POPUP\nwait 1.6\ntap alert_blank_btn\nuntil 5 NEW SCREEN: updating\nwait 600");
-    putFile(scripts / "home.drive", "until 60 SHOW NEW SCREEN: home");
-    const std::string documents = _journey.documents();
-    const auto launch = [&](const std::string& program, const char* script) {
-        std::vector<std::string> command{
-            "env",     "SDL_AUDIODRIVER=none", builtProgram(program),    "--trace", "--documents",
-            documents, "--settings",           scripts / "settings.json"};
-        if (program == "quagmarsh-drive") {
-            command.push_back(scripts / script);
-        }
-        return command;
-    };
-
-    Process first(launch("quagmarsh-drive", "update.drive"));
-    ASSERT_TRUE(first.awaitLine("NEW SCREEN: updating")) << first.errors();
-    // Held still in the middle of the update, so that the folder can be compared.
-    first.send(SIGSTOP);
-    const FolderContents before = contentsOf(documents);
-    ASSERT_TRUE(before.contains("QuagmarshAssets/episodes.zip"));
-
-    const VirtualDisplay display;
-    for (const std::string program : {"quagmarsh-drive", "quagmarsh"}) {
-        SCOPED_TRACE(program);
-        Process second(display.on(launch(program, "home.drive")));
-        EXPECT_FALSE(second.awaitLine("NEW SCREEN:")) << "the second copy started";
-        EXPECT_EQ(second.stop(), 2);
-        EXPECT_EQ(second.errors(),
-                  program + ": another copy of Quagmarsh is using the documents folder " + documents + "\n");
-        EXPECT_TRUE(contentsOf(documents) == before) << "the second copy changed the folder";
+/// Copies of the app in processes of their own, on the documents folder of the journey.
+class SeparateCopiesTest : public UpdateTest {
+protected:
+    SeparateCopiesTest() {
+        putFile(_scripts / "settings.json", nlohmann::json{{"configUrl", _server.url("/config.xml")}}.dump());
+        putFile(_scripts / "update.drive",
+                "until 30 SHOW POPUP\nwait 1.6\ntap alert_blank_btn\nuntil 5 NEW SCREEN: updating\nwait 600");
+        putFile(_scripts / "home.drive", "until 60 SHOW NEW SCREEN: home");
     }
 
-    EXPECT_EQ(first.stop(SIGKILL), -1);
-    const CommandResult third = runCommand(launch("quagmarsh-drive", "home.drive"));
-    EXPECT_EQ(third.status, 0) << third.errors;
-    EXPECT_FALSE(fs::exists(_root / "episodes.zip")) << "the third copy did not clear the download away";
+    /// The command that launches `program`, which drives the app through `script` when it is the driven one.
+    std::vector<std::string> launch(const std::string& program, const char* script) const {
+        std::vector<std::string> command{
+            "env",      "SDL_AUDIODRIVER=none", builtProgram(program),     "--trace", "--documents",
+            _documents, "--settings",           _scripts / "settings.json"};
+        if (program == "quagmarsh-drive") {
+            command.push_back(_scripts / script);
+        }
+        return command;
+    }
+
+    const std::string _documents = _journey.documents();
+
+private:
+    const TempFolder _scripts;
+};
+
+/// The preloaded library that stops a program once it has renamed a file onto a path that ends so.
+std::vector<std::string> stoppedAtRenameOnto(const char* end) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    return {"LD_PRELOAD=" + builtProgram("libstop-at-rename.so").string(), std::string("STOP_AT_RENAME_TO=") + end,
+            // The sanitizer's library is then not the first one loaded.
+            fmt::format("ASAN_OPTIONS={}{}verify_asan_link_order=0", sanitizer ? sanitizer : "", sanitizer ? ":" : "")};
+}
+
+TEST_F(SeparateCopiesTest, ASecondCopyOnTheSameFolderSaysSoAndLeavesItAlone) {
+    struct HoldPoint {
+        const char* name;
+        const char* server;
+        /// Where the first copy stops itself; else it is stopped once the update has begun.
+        const char* stopAtRenameOnto;
+        /// What stands in the folder while it is held.
+        const char* standing;
+    };
+    const HoldPoint holdPoints[] = {
+        {"downloading", "location /episodes.zip { limit_rate 20k; }", nullptr, "QuagmarshAssets/episodes.zip"},
+        {"committing, with the journal standing", "", "/.staged/journal", "QuagmarshAssets/.staged/journal"},
+    };
+    // An update that only adds files, so that one left in part shows; the padding keeps the slow download going.
+    const std::vector<std::string> added = {"added", "also-added", "padding"};
+    std::vector<ZipEntry> update;
+    for (const std::string& file : added) {
+        update.push_back({"episodes/" + file, file.ends_with("padding") ? std::string(1 << 20, 'x') : "new"});
+    }
+    _server.publish("episodes.zip", zipOf(update));
+    announce("download/episode/timestamp", LATER);
+    const VirtualDisplay display;
+    for (const auto& [name, server, stopAtRenameOnto, standing] : holdPoints) {
+        SCOPED_TRACE(name);
+        _server.restart(server);
+        std::vector<std::string> command = launch("quagmarsh-drive", "update.drive");
+        if (stopAtRenameOnto) {
+            std::ranges::copy(stoppedAtRenameOnto(stopAtRenameOnto), std::inserter(command, command.begin() + 1));
+        }
+        Process first(command);
+        if (!stopAtRenameOnto) {
+            ASSERT_TRUE(first.awaitLine("NEW SCREEN: updating")) << first.errors();
+            first.send(SIGSTOP);
+        }
+        // Held still in the middle of the update, so that the folder can be compared.
+        ASSERT_TRUE(first.awaitStop()) << first.errors();
+        const FolderContents before = contentsOf(_documents);
+        ASSERT_TRUE(before.contains(standing));
+        EXPECT_FALSE(before.contains(".lock")) << "holding the folder made a file in it";
+
+        for (const std::string program : {"quagmarsh-drive", "quagmarsh"}) {
+            SCOPED_TRACE(program);
+            Process second(display.on(launch(program, "home.drive")));
+            EXPECT_FALSE(second.awaitLine("NEW SCREEN:")) << "the second copy started";
+            EXPECT_EQ(second.stop(), 2);
+            EXPECT_EQ(second.errors(),
+                      program + ": another copy of Quagmarsh is using the documents folder " + _documents + "\n");
+            EXPECT_TRUE(contentsOf(_documents) == before) << "the second copy changed the folder";
+        }
+
+        EXPECT_EQ(first.stop(SIGKILL), -1);
+        const CommandResult third = runCommand(launch("quagmarsh-drive", "home.drive"));
+        EXPECT_EQ(third.status, 0) << third.errors;
+        const FolderContents after = contentsOf(_root);
+        EXPECT_FALSE(after.contains("episodes.zip")) << "the third copy did not clear the download away";
+        EXPECT_FALSE(after.contains(".staged/journal")) << "the third copy left the update unsettled";
+        const bool applied = after.contains("episodes/added");
+        for (const std::string& file : added) {
+            EXPECT_EQ(after.contains("episodes/" + file), applied) << "the update was left in part: " << file;
+        }
+        EXPECT_TRUE(isContentWhole(added));
+    }
+}
+
+TEST_F(SeparateCopiesTest, ALaunchThatNoOtherCopyHoldsBackStarts) {
+    const fs::path lock = fs::path(_documents) / ".lock";
+    /// Says whether the launch started, and what it said.
+    const auto launched = [&](std::vector<std::string> command) {
+        std::ranges::copy(launch("quagmarsh-drive", "home.drive"), std::back_inserter(command));
+        const CommandResult result = runCommand(command);
+        EXPECT_EQ(result.status, 0) << result.errors;
+        return result.errors;
+    };
+    struct Folder {
+        const char* name;
+        fs::perms perms;
+        const char* said;
+    };
+    using enum fs::perms;
+    const Folder folders[] = {
+        {"that cannot be written", owner_read | owner_exec | group_read | group_exec | others_read | others_exec, ""},
+        {"that cannot be read", owner_write | owner_exec,
+         "going on without keeping other copies off the documents folder"},
+    };
+    for (const auto& [name, perms, said] : folders) {
+        SCOPED_TRACE(name);
+        fs::permissions(_documents, perms);
+        // Root is held to the folder's permissions.
+        EXPECT_THAT(launched({"setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"}),
+                    testing::HasSubstr(said));
+        fs::permissions(_documents, owner_all | group_read | group_exec | others_read | others_exec);
+        EXPECT_FALSE(fs::exists(lock));
+    }
+    SCOPED_TRACE("a file of the user's of the lock's name, which another program holds");
+    putFile(lock, "mine");
+    const int held = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    launched({});
+    ::close(held);
+    EXPECT_EQ(platform::readFile(lock), "mine");
 }
 
 /// The first file of an update goes in and the next cannot, and then the first cannot be moved back out as often
@@ -691,6 +788,26 @@ TEST_P(LinkedStoresTest, InstalledContentWhoseVersionCannotBeReadIsNotLaidAnew) 
     _journey.play("home");
     EXPECT_EQ(_journey.count("SAVE INSTALL VERSION"), 0) << "the content was installed again";
     EXPECT_TRUE(isContentWhole({"mine"}));
+}
+
+TEST_P(LinkedStoresTest, NothingIsRemovedOrLaidWhileTheVersionCannotBeRecorded) {
+    for (const char* missing : {"config.xml", "global"}) {
+        SCOPED_TRACE(missing);
+        _journey.run("until 60 SHOW NEW SCREEN: home");
+        _journey.exit();
+        putFile(_root / "episodes/mine", "");
+        fs::remove_all(_root / missing);
+        const FolderContents before = contentsOf(_root);
+        setFarSideAway(true);
+        EXPECT_TRUE(nextNoticeIs("updateError"));
+        EXPECT_EQ(_journey.count("UNABLE TO INSTALL: THE INSTALL VERSION CANNOT BE RECORDED"), 1);
+        EXPECT_TRUE(contentsOf(_root) == before) << "content was removed or laid";
+        _journey.exit();
+        setFarSideAway(false);
+    }
+    // Back, they let the next start install what is missing, and record it.
+    _journey.run("until 60 SHOW NEW SCREEN: home");
+    EXPECT_TRUE(isContentWhole());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LinkedStoresTest, testing::Values(Linked{"stores", false}), nameOf);

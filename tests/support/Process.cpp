@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 
 #include "platform/runtime/Files.h"
 
@@ -75,6 +76,18 @@ int Process::wait() {
     _id = 0;
     _peakBytes = 1024.0 * static_cast<double>(usage.ru_maxrss);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Process::awaitStop() {
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    siginfo_t change{};
+    while (_id != 0 && ::waitid(P_PID, static_cast<id_t>(_id), &change, WSTOPPED | WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           change.si_pid == 0 && std::chrono::steady_clock::now() < patience) {
+        if (!readMore(20)) {
+            ::poll(nullptr, 0, 1);
+        }
+    }
+    return change.si_code == CLD_STOPPED;
 }
 
 void Process::send(int signal) const {

@@ -25,6 +25,10 @@ public:
     /// Reads the output to its end and returns the exit status, or -1 when the program did not exit by itself.
     int wait();
 
+    /// Blocks, reading its output, until the program has been stopped by a signal; false when it ends, or two
+    /// minutes pass, first.
+    bool awaitStop();
+
     void send(int signal) const;
     bool hasEnded() const;
 

@@ -69,11 +69,6 @@ bool standsThere(const fs::path& path) {
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
-bool isRegular(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() == fs::file_type::regular;
-}
-
 fs::path stagedCopy(const fs::path& staging, std::size_t index) {
     return staging / std::to_string(index);
 }
@@ -155,7 +150,7 @@ std::optional<Journal> readJournal(const fs::path& staging, const StagedFiles::R
     if (!standsThere(file)) {
         return std::nullopt;
     }
-    const std::optional<std::string> text = isRegular(file) ? readFile(file) : std::nullopt;
+    const std::optional<std::string> text = isPlainFile(file) ? readFile(file) : std::nullopt;
     if (!text) {
         damaged("it cannot be read");
     }
@@ -221,7 +216,7 @@ void rollBack(const fs::path& destination, const Journal& journal) {
             if (const std::optional<fs::path> old = pending(oldCopy(staging, index))) {
                 moveInto(*old, place);
             }
-        } else if (isRegular(place)) {
+        } else if (isPlainFile(place)) {
             // Nothing stood there before, so what stands there now is the set's.
             fs::remove(place, error);
             check(error, place);
@@ -343,7 +338,7 @@ private:
     /// 0 for none.
     std::uint64_t blocksOf(const fs::path& file) const {
         std::error_code none;
-        const std::uintmax_t bytes = isRegular(file) ? fs::file_size(file, none) : 0;
+        const std::uintmax_t bytes = isPlainFile(file) ? fs::file_size(file, none) : 0;
         return none ? 0 : (bytes + _block - 1) / _block * _block;
     }
 

@@ -79,6 +79,11 @@ bool isFile(const fs::path& path) {
     return fs::is_regular_file(path, unreadable);
 }
 
+bool isPlainFile(const fs::path& path) {
+    std::error_code unreadable;
+    return fs::symlink_status(path, unreadable).type() == fs::file_type::regular;
+}
+
 std::optional<std::string> readFile(const fs::path& file) {
     std::error_code unreadable;
     return readFile(file, unreadable);
@@ -91,7 +96,11 @@ std::optional<std::string> readFile(const fs::path& file, std::error_code& error
         error = descriptor.openError();
         return std::nullopt;
     }
-    if (::fstat(descriptor.number(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(descriptor.number(), &status) != 0) {
+        error.assign(errno, std::generic_category());
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
         error = std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
         return std::nullopt;
     }
@@ -216,7 +225,7 @@ std::vector<fs::path> listFolder(const fs::path& folder) {
 std::error_code holdUntilExit(const fs::path& folder) {
     // Never closed: the lock goes with the process. Reading is all that a lock needs, and all that a folder that
     // cannot be written allows.
-    const int lock = ::open((folder / ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock < 0) {
         return {errno, std::generic_category()};
     }
@@ -306,6 +315,12 @@ std::optional<fs::path> Files::moveAside(const fs::path& file) {
         kept.erase(kept.begin());
     }
     return aside;
+}
+
+void Files::removeLeftover(const fs::path& path) {
+    if (isPlainFile(path) && remove(path)) {
+        trace(this, "UNABLE TO REMOVE:", path);
+    }
 }
 
 void Files::flush() {

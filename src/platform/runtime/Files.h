@@ -69,6 +69,9 @@ std::optional<std::filesystem::path> unfinishedWriteOf(const std::filesystem::pa
 /// Whether a regular file of that name can be seen, through any links. Never throws.
 bool isFile(const std::filesystem::path& path);
 
+/// Whether a regular file stands at `path` itself, not a link to one. Never throws.
+bool isPlainFile(const std::filesystem::path& path);
+
 /// Whether a link stands at `path` that leads to nothing that can be seen, as when it leads to a disk that is away.
 /// Never throws.
 bool leadsNowhere(const std::filesystem::path& path);
@@ -84,8 +87,8 @@ std::filesystem::path followed(const std::filesystem::path& path);
 std::vector<std::filesystem::path> listFolder(const std::filesystem::path& folder);
 
 /// Keeps every other process that asks the same off `folder` until this process ends, however it ends: an advisory
-/// lock on the file ".lock" in it, made when missing and left there. Ask once in a process. The lock file is all that
-/// it touches; `std::errc::operation_would_block` when another process holds the folder.
+/// lock on the folder itself, which makes nothing in it. Ask once in a process. `std::errc::operation_would_block`
+/// when another process holds the folder; any other error says that it cannot be held here.
 [[nodiscard]] std::error_code holdUntilExit(const std::filesystem::path& folder);
 
 /// Marks a file or folder for backup tools. A file system that keeps no such marks ignores it.
@@ -117,6 +120,10 @@ public:
     /// after the writes made so far, so that nothing is written over it. N is one more than the newest so far, and
     /// only the newest `KEPT_ASIDE` are kept. A link is moved itself. The new name, or none when it was not moved.
     std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file);
+
+    /// Removes what the app itself left at `path`, a download or what a kill left of a write, after the writes made so
+    /// far: only a plain file, and never a link or a folder, which are the user's. A failure is traced.
+    void removeLeftover(const std::filesystem::path& path);
 
     static constexpr std::size_t KEPT_ASIDE = 5;
 

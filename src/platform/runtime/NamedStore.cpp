@@ -16,6 +16,11 @@ struct DamagedStores {
     std::vector<std::filesystem::path> reported;
 };
 
+/// The stores whose leftovers have been cleared away in this run.
+struct ClearedStores {
+    std::vector<std::filesystem::path> files;
+};
+
 nlohmann::json valuesOf(const std::filesystem::path& file, const std::optional<std::string>& text) {
     auto values = parseJson(text.value_or("{}"));
     if (values.is_object()) {
@@ -31,7 +36,14 @@ nlohmann::json valuesOf(const std::filesystem::path& file, const std::optional<s
 
 }  // namespace
 
-NamedStore::NamedStore(std::string_view name) : _file(file(name)) {}
+NamedStore::NamedStore(std::string_view name) : _file(file(name)) {
+    auto& cleared = runState<ClearedStores>().files;
+    if (std::ranges::find(cleared, _file) == cleared.end()) {
+        // What a kill left of a write of it, before it is first used.
+        cleared.push_back(_file);
+        Files::inst().removeLeftover(temporaryFileOf(_file));
+    }
+}
 
 std::filesystem::path NamedStore::folder() {
     return documentsFolder() / "stores";
@@ -42,7 +54,14 @@ std::filesystem::path NamedStore::file(std::string_view name) {
 }
 
 bool NamedStore::isReadable() const {
-    return Files::inst().read(_file) || !(isFile(_file) || leadsNowhere(_file) || leadsNowhere(folder()));
+    if (Files::inst().read(_file)) {
+        return true;
+    }
+    // Absent, and seen to be: a folder that cannot be searched, or a file where the folder goes, hides what it holds.
+    std::error_code error;
+    const bool absent = fs::symlink_status(_file, error).type() == fs::file_type::not_found &&
+                        (!error || error == std::errc::no_such_file_or_directory);
+    return absent && !leadsNowhere(folder());
 }
 
 nlohmann::json NamedStore::get(const std::string& key) const {

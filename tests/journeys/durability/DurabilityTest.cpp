@@ -1,8 +1,5 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <random>
 #include <set>
@@ -13,6 +10,7 @@
 #include "platform/runtime/Text.h"
 #include "support/FolderContents.h"
 #include "support/OwnFileSystem.h"
+#include "support/Unreadable.h"
 #include "support/WebServer.h"
 #include "support/ZipBuilder.h"
 
@@ -66,32 +64,6 @@ std::optional<std::string> fileOf(const FolderContents& disk, const std::string&
 bool isLeftOver(const std::string& name) {
     return name.ends_with(".tmp") || name.ends_with(".zip") || name.find("/.staged") != std::string::npos;
 }
-
-/// While it lives, a file cannot be read by this thread, as root neither: root is held to a file's permissions.
-class Unreadable {
-public:
-    explicit Unreadable(fs::path file) : _file(std::move(file)) {
-        ::syscall(SYS_capget, &_header, _privileges.data());
-        auto held = _privileges;
-        held[0].effective &= ~(1U << CAP_DAC_OVERRIDE | 1U << CAP_DAC_READ_SEARCH);
-        ::syscall(SYS_capset, &_header, held.data());
-        fs::permissions(_file, fs::perms::none);
-    }
-    Unreadable(const Unreadable&) = delete;
-    Unreadable& operator=(const Unreadable&) = delete;
-    ~Unreadable() {
-        std::error_code movedAway;
-        fs::permissions(_file,
-                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-                        movedAway);
-        ::syscall(SYS_capset, &_header, _privileges.data());
-    }
-
-private:
-    fs::path _file;
-    __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
-    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> _privileges{};
-};
 
 /// Has every file operation of an action fail in turn, and has the app killed before each in turn.
 ///

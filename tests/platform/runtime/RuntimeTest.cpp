@@ -12,6 +12,7 @@
 #include "support/FolderContents.h"
 #include "support/TempFolder.h"
 #include "support/TestRun.h"
+#include "support/Unreadable.h"
 
 namespace platform {
 namespace {
@@ -249,6 +250,34 @@ TEST_F(Runtime, ANamedStoreSurvivesARestartAndDamage) {
     run.restart();
     EXPECT_EQ(NamedStore("prefs").get("a"), 1);
     EXPECT_EQ(NamedStore("prefs").get("b"), "x");
+}
+
+TEST_F(Runtime, AStoreClearsWhatAKillLeftOfAWriteOfItOnFirstUse) {
+    const std::filesystem::path folder = NamedStore::folder();
+    test::putFile(folder / ".prefs.json.tmp", "{\"a\":");
+    test::putFile(folder / ".mine.json.tmp", "mine");
+    std::filesystem::create_directories(folder / ".other.json.tmp");
+    EXPECT_TRUE(NamedStore("prefs").get("a").is_null());
+    EXPECT_TRUE(NamedStore("other").get("a").is_null());
+    EXPECT_FALSE(std::filesystem::exists(folder / ".prefs.json.tmp"));
+    EXPECT_EQ(readFile(folder / ".mine.json.tmp"), "mine");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / ".other.json.tmp")) << "a folder is never the app's leftover";
+}
+
+TEST_F(Runtime, AStoreThatCannotBeReachedIsNotReadable) {
+    const std::filesystem::path folder = NamedStore::folder();
+    NamedStore("prefs").set("a", 1);
+    Files::inst().flush();
+    EXPECT_TRUE(NamedStore("prefs").isReadable());
+    EXPECT_TRUE(NamedStore("absent").isReadable());
+    {
+        const test::Unreadable unsearchable(folder);
+        EXPECT_FALSE(NamedStore("prefs").isReadable());
+        EXPECT_FALSE(NamedStore("absent").isReadable()) << "a store that cannot be looked for was taken for none";
+    }
+    std::filesystem::remove_all(folder);
+    test::putFile(folder, "");
+    EXPECT_FALSE(NamedStore("prefs").isReadable()) << "a file stands where the stores go";
 }
 
 TEST(Settings, AMalformedFileNamesItselfAndTheKey) {
