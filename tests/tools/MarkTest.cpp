@@ -113,8 +113,9 @@ TEST_F(MarkTest, MarksAStreamInMemoryThatDoesNotGrowWithIt) {
         EXPECT_EQ(process.wait(), 0) << process.errors();
         return process.peakBytes();
     };
-    const double shorter = peakOf("25");
-    const double longer = peakOf("100");
+    // The first blocks still raise the peak: 25 s holds some 6 MB less than 50 s, which holds as much as 200 s.
+    const double shorter = peakOf("50");
+    const double longer = peakOf("200");
     // Holding the whole file would take some 30 MB more.
     EXPECT_LE(longer - shorter, 8e6);
 
