@@ -8,11 +8,11 @@ namespace {
 
 constexpr std::int64_t LISTEN_EVERY = INPUT_RATE / 2;
 
-// The long search hears a faint mark; the short one copes with a device that moves in the hand.
+// The long search hears a faint mark; the short one copes with a device that moves in the hand. Both allow for clocks
+// this far apart.
+constexpr double MAX_DRIFT = 200e-6;
 constexpr double SHORT_SECONDS = 2;
-constexpr double SHORT_DRIFT = 200e-6;
 constexpr double LONG_SECONDS = 8;
-constexpr double LONG_DRIFT = 200e-6;
 constexpr double MIDDLE_SECONDS = 4;
 /// A faint mark needs longer still. These cost the most, and come once in so many long searches.
 constexpr double LONGEST_SECONDS = 16;
@@ -63,9 +63,9 @@ bool Receiver::find(const Stretch& fresh) {
     if (_tracker) {
         return follow(fresh, listens);
     }
-    // Once there is more, the long search hears the same sound each time, if at a narrower drift.
+    // Once there is more, the long search hears the same sound each time, and more besides.
     const bool longer = fresh.seconds() > SHORT_SECONDS + 0.25;
-    if ((!longer || listens % 2 == 0) && search(fresh.last(SHORT_SECONDS), SHORT_DRIFT)) {
+    if ((!longer || listens % 2 == 0) && search(fresh.last(SHORT_SECONDS), MAX_DRIFT)) {
         return true;
     }
     return longer && searchLong(fresh, listens);
@@ -80,7 +80,7 @@ bool Receiver::follow(const Stretch& fresh, std::int64_t listens) {
         return true;
     }
     if (listens % (settled ? FOLLOWING_EVERY : 2) == 0) {
-        return search(fresh.last(SHORT_SECONDS), SHORT_DRIFT);
+        return search(fresh.last(SHORT_SECONDS), MAX_DRIFT);
     }
     return settled && listens % FOLLOWING_EVERY == 1 && searchLong(fresh, listens / FOLLOWING_EVERY);
 }
@@ -89,12 +89,12 @@ bool Receiver::follow(const Stretch& fresh, std::int64_t listens) {
 /// the longest. Each overlaps the last by much.
 bool Receiver::searchLong(const Stretch& fresh, std::int64_t turn) {
     if (fresh.seconds() <= LONG_SECONDS + 0.25) {
-        return search(fresh, LONG_DRIFT);
+        return search(fresh, MAX_DRIFT);
     }
     const double seconds = turn % 2 == 1                               ? MIDDLE_SECONDS
                            : turn % LONGEST_EVERY == LONGEST_EVERY - 2 ? LONGEST_SECONDS
                                                                        : LONG_SECONDS;
-    return search(fresh.last(seconds), LONG_DRIFT);
+    return search(fresh.last(seconds), MAX_DRIFT);
 }
 
 bool Receiver::search(const Stretch& stretch, double maxDrift) {
