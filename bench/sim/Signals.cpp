@@ -167,6 +167,13 @@ Sound convolve(const Sound& sound, Sound response) {
     return result;
 }
 
+Sound withEcho(Sound sound, std::size_t delay, float gain) {
+    for (std::size_t i = sound.size(); i-- > delay;) {
+        sound[i] += gain * sound[i - delay];
+    }
+    return sound;
+}
+
 Sound harmonics(double hertz, int count, double amplitude, double seconds) {
     Sound sound(samplesIn(seconds));
     for (int n = 1; n <= count; ++n) {
@@ -207,6 +214,13 @@ Sound marked(const Sound& programme, int episode, double strengthDb, double star
     Sound sound = markOf(programme, episode, strengthDb, startSeconds);
     std::ranges::transform(sound, programme, sound.begin(), std::plus());
     return sound;
+}
+
+std::vector<float> whitened(const Sound& sound) {
+    platform::mark::Whitener whitener;
+    std::vector<float> output;
+    whitener.push(sound, output);
+    return output;
 }
 
 }  // namespace sim

@@ -35,6 +35,8 @@ Sound noiseBetween(double low, double high, std::size_t length, Dice& dice);
 void bandPass(Sound& sound, double low, double high);
 /// The sound through a room of this impulse response, as long as the sound.
 Sound convolve(const Sound& sound, Sound response);
+/// The sound with an echo `delay` samples late at `gain` of its amplitude.
+Sound withEcho(Sound sound, std::size_t delay, float gain);
 /// Harmonics 1 to `count` of `hertz`, harmonic n at the amplitude `amplitude` / n.
 Sound harmonics(double hertz, int count, double amplitude, double seconds);
 /// Tunes, chords and a bass line, on instruments that change every few bars, with and without drums.
@@ -47,5 +49,8 @@ std::vector<float> makeMark(std::span<const float> host, int episode, double str
 Sound markOf(const Sound& programme, int episode, double strengthDb = 0, double startSeconds = 0);
 /// The programme with the episode's mark in it.
 Sound marked(const Sound& programme, int episode, double strengthDb = 0, double startSeconds = 0);
+
+/// The sound as the receiver's whitener gives it, sample for sample.
+std::vector<float> whitened(const Sound& sound);
 
 }  // namespace sim

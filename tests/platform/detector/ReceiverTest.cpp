@@ -58,13 +58,6 @@ double timeOfChange(const std::vector<Reading>& readings, Reading before, Readin
     return change == readings.end() ? std::numeric_limits<double>::infinity() : change->heard;
 }
 
-Sound withEcho(Sound sound, std::size_t delay, float gain) {
-    for (std::size_t i = sound.size(); i-- > delay;) {
-        sound[i] += gain * sound[i - delay];
-    }
-    return sound;
-}
-
 /// A pure tone that swells and dies away.
 Sound tone(double hertz, double seconds) {
     Sound sound(samplesIn(seconds));

@@ -11,13 +11,6 @@ using namespace platform::mark;
 
 constexpr double FRAME_SECONDS = static_cast<double>(FRAME) / platform::mark::RATE;
 
-std::vector<float> whitened(const Sound& sound) {
-    Whitener whitener;
-    std::vector<float> output;
-    whitener.push(sound, output);
-    return output;
-}
-
 /// A followed timeline is not borne out by sound that holds it only before a seek, however strongly: the app would
 /// show the old moment for as long as that sound is kept. Pilot and id run on through a seek by whole frames.
 TEST(Tracker, IsNotBorneOutBySoundFromBeforeASeek) {
