@@ -18,11 +18,6 @@ constexpr int COARSE_STEPS = 2;
 // Powers, as multiples of the mean.
 constexpr float GLIMPSE_POWER = 12;
 constexpr float PILOT_POWER = 13.5f;
-/// The same, for a followed timeline's paces: as far as a search's reading of the pace may be out, some five paces in
-/// place of thirty, and so as many fewer hypotheses for chance, ln 6 = 1.8 lower.
-constexpr double FOLLOWED_DRIFT = 40e-6;
-constexpr float FOLLOWED_GLIMPSE_POWER = GLIMPSE_POWER - 1.8f;
-constexpr float FOLLOWED_PILOT_POWER = PILOT_POWER - 1.8f;
 constexpr float DIRECT_POWER = 19;
 
 // Scores, in standard deviations: each is divided by the spread of the others, so that chance's are normal with a
@@ -36,14 +31,15 @@ constexpr float DIRECT_POWER = 19;
 // together 4.9e-7 of the time.
 //
 // The followed episode, tried first once a timeline has been followed: its id is one hypothesis, and the counter the
-// best of 2048 frames, of the lap that the timeline had reached and its nearer neighbour. The counter alone guards that
-// episode's sound from another lap, whose id is the mark's: chance's best of 2048 passes FOLLOWED.counter 2.2e-5 of
-// the time, as often as any episode's best counter. Where the id is chance's too, in unmarked sound or another
-// episode's, both pass together 3.1e-7 of the time.
+// best of the 1024 frames of the lap that the timeline had reached, or of 2048 with the neighbour that it had come
+// near. The counter alone guards that episode's sound from another lap, whose id is the mark's: chance's best of 1024
+// passes FOLLOWED_LAP.counter 1.9e-5 of the time, and of 2048 FOLLOWED_LAPS.counter 2.2e-5, as often as any episode's
+// best counter. Where the id is chance's too, in unmarked sound or another episode's, both pass together 2.2e-7 and
+// 3.1e-7 of the time.
 //
 // At a search and a half a listen, 10 800 an hour, chance passes once in 190 hours of unmarked sound before anything
-// has been followed, and once in 116 hours after, if searches were independent; those of one listen, and of the next,
-// share most of their sound.
+// has been followed, and once in 130 hours after (116 near a lap's end), if searches were independent; those of one
+// listen, and of the next, share most of their sound. The margin over the rest of the lap lowers all of these.
 constexpr float ID_SCORE = 3.3f;
 constexpr Searcher::Thresholds ANY{.counter = 5.5f + 0.345f, .joint = 9.8f + 0.345f};
 static_assert(LAPS == 8, "the counter's scores allow for eight laps");
@@ -269,51 +265,46 @@ Searcher::Frames Searcher::Frames::near(const Timeline& followed, double heard) 
 
 std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift,
                                          const std::optional<Timeline>& followed) {
-    if (followed) {
-        if (std::optional<Timeline> found = searchFollowed(stretch, *followed)) {
-            return found;
-        }
-    }
-    const Paces paces{.centre = NOMINAL_PACE, .maxDrift = maxDrift, .glimpse = GLIMPSE_POWER, .pilot = PILOT_POWER};
-    const std::optional<Heard> heard = hear(stretch, paces);
+    const std::optional<Heard> heard = hear(stretch, maxDrift);
     if (!heard) {
         return std::nullopt;
+    }
+    std::optional<Reading> reading;
+    if (followed) {
+        reading = read(*heard, followed->episode);
+        if (std::optional<Timeline> found = decideFollowed(*heard, *reading, *followed)) {
+            return found;
+        }
     }
     const Choice episode = choose(heard->idScores);
     // Written so that a score that is not a number passes nothing.
     if (!(episode.score >= ID_SCORE) || episode.slot < FIRST_EPISODE) {
         return std::nullopt;
     }
-    return decide(*heard, read(*heard, episode.slot), Frames{}, episode.score, ANY);
+    if (!reading || reading->episode != episode.slot) {
+        reading = read(*heard, episode.slot);
+    }
+    return decide(*heard, *reading, Frames{}, episode.score, ANY);
 }
 
-/// Tries the followed episode's frames near where the timeline had reached, at paces near its own: after a seek the
-/// loudspeaker is the same, and its clock too.
-std::optional<Timeline> Searcher::searchFollowed(const Stretch& stretch, const Timeline& followed) {
-    const Paces paces{.centre = followed.pace,
-                      .maxDrift = FOLLOWED_DRIFT,
-                      .glimpse = FOLLOWED_GLIMPSE_POWER,
-                      .pilot = FOLLOWED_PILOT_POWER};
-    const std::optional<Heard> heard = hear(stretch, paces);
-    if (!heard) {
-        return std::nullopt;
-    }
+/// Reads the followed episode's frames near where the timeline had reached.
+std::optional<Timeline> Searcher::decideFollowed(const Heard& heard, const Reading& reading, const Timeline& followed) {
+    const Stretch& stretch = heard.stretch;
     const Frames frames =
         Frames::near(followed, static_cast<double>(stretch.start) + static_cast<double>(stretch.samples.size()));
-    const float idScore = scoreOf(heard->idScores, followed.episode);
-    return decide(*heard, read(*heard, followed.episode), frames, idScore,
-                  frames.count > SLOTS ? FOLLOWED_LAPS : FOLLOWED_LAP);
+    const float idScore = scoreOf(heard.idScores, followed.episode);
+    return decide(heard, reading, frames, idScore, frames.count > SLOTS ? FOLLOWED_LAPS : FOLLOWED_LAP);
 }
 
 /// Finds the pace and the channel from the pilot, and matches the id at every slot.
-std::optional<Searcher::Heard> Searcher::hear(const Stretch& stretch, const Paces& paces) {
-    const std::optional<double> pace = findPace(stretch, paces);
+std::optional<Searcher::Heard> Searcher::hear(const Stretch& stretch, double maxDrift) {
+    const std::optional<double> pace = findPace(stretch, maxDrift);
     if (!pace) {
         return std::nullopt;
     }
     const std::vector<float> atPace = stretch.atPace(*pace);
     Channel channel{correlate(fold(atPace), _pilot, _everyDelay), PILOT_SHARE};
-    if (channel.power(strongest(channel.response)) < paces.pilot) {
+    if (channel.power(strongest(channel.response)) < PILOT_POWER) {
         return std::nullopt;
     }
     const Spectrum pilotPaths = channel.paths(_everyDelay);
@@ -403,7 +394,9 @@ std::vector<float> Searcher::weighByPilot(std::vector<float> sound, const Spectr
     for (const Piece& piece : pieces) {
         spread += (piece.amplitude - mean) * (piece.amplitude - mean) / count;
     }
-    if (mean <= 0 || spread <= 0) {
+    // Where no path stands out of chance, no piece holds any of the pilot through the channel, and the mean is not a
+    // number.
+    if (!(mean > 0 && spread > 0)) {
         return sound;
     }
     const float kept = std::max(spread - chance, 0.0f) / spread;
@@ -419,11 +412,10 @@ std::vector<float> Searcher::weighByPilot(std::vector<float> sound, const Spectr
 
 /// The pace at which the pilot stands out most, if it does at all: first among paces COARSE_STEPS steps apart, each
 /// of which loses a little of the pilot at the paces between, then at those around the best.
-std::optional<double> Searcher::findPace(const Stretch& stretch, const Paces& paces) {
+std::optional<double> Searcher::findPace(const Stretch& stretch, double maxDrift) {
     const double step = PACE_STEP_SECONDS / stretch.seconds();
-    const auto paceOf = [&](int i) { return paces.centre * (1 + i * step); };
-    const int reach =
-        static_cast<int>(std::ceil(std::lround(paces.maxDrift / step) / double{COARSE_STEPS})) * COARSE_STEPS;
+    const auto paceOf = [step](int i) { return NOMINAL_PACE * (1 + i * step); };
+    const int reach = static_cast<int>(std::ceil(std::lround(maxDrift / step) / double{COARSE_STEPS})) * COARSE_STEPS;
     int best = 0;
     float bestPower = 0;
     const auto tryPace = [&](int i) {
@@ -441,7 +433,7 @@ std::optional<double> Searcher::findPace(const Stretch& stretch, const Paces& pa
             tryPace(i);
         }
     }
-    return bestPower > paces.glimpse ? std::optional(paceOf(best)) : std::nullopt;
+    return bestPower > GLIMPSE_POWER ? std::optional(paceOf(best)) : std::nullopt;
 }
 
 /// The power of the pilot's strongest path in the stretch at `pace`.

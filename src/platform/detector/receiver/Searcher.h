@@ -27,14 +27,6 @@ public:
         /// have crossed into it, or come from it.
         static Frames near(const Timeline& followed, double heard);
     };
-    /// The paces that a search tries, about `centre` and up to `maxDrift` from it, a fraction, and the least power of
-    /// the pilot's strongest path, in multiples of the mean, at the best of them for the pace and then at every delay.
-    struct Paces {
-        double centre;
-        double maxDrift;
-        float glimpse;
-        float pilot;
-    };
     /// The least scores, in standard deviations, that a reading of the counter needs alone and with the id's.
     struct Thresholds {
         float counter;
@@ -77,13 +69,13 @@ private:
         std::vector<Spectrum> advanced;
     };
 
-    std::optional<Timeline> searchFollowed(const Stretch& stretch, const Timeline& followed);
-    std::optional<Heard> hear(const Stretch& stretch, const Paces& paces);
+    std::optional<Heard> hear(const Stretch& stretch, double maxDrift);
     Reading read(const Heard& heard, int episode);
+    std::optional<Timeline> decideFollowed(const Heard& heard, const Reading& reading, const Timeline& followed);
     std::optional<Timeline> decide(const Heard& heard, const Reading& reading, Frames frames, float idScore,
                                    Thresholds least);
     void refineByCounters(Channel& channel, const Counters& counters, int frame);
-    std::optional<double> findPace(const Stretch& stretch, const Paces& paces);
+    std::optional<double> findPace(const Stretch& stretch, double maxDrift);
     float pilotPower(const Stretch& stretch, double pace);
     std::vector<float> weighByPilot(std::vector<float> sound, const Spectrum& paths);
     Counters correlateCounters(std::span<const float> sound, int newestFrame, int episode, const Spectrum& paths);
