@@ -43,6 +43,7 @@ std::optional<Fix> Receiver::push(std::span<const float> samples) {
         return std::nullopt;
     }
     const Timeline& timeline = _tracker->timeline();
+    _followed = timeline;
     const double position = timeline.positionAt(static_cast<double>(_heard)) + timeline.lead;
     return Fix{timeline.episode, START_SECONDS + position / RATE};
 }
@@ -98,7 +99,7 @@ bool Receiver::searchLong(const Stretch& fresh, std::int64_t turn) {
 }
 
 bool Receiver::search(const Stretch& stretch, double maxDrift) {
-    const std::optional<Timeline> found = _searcher.search(stretch, maxDrift);
+    const std::optional<Timeline> found = _searcher.search(stretch, maxDrift, _followed);
     if (!found) {
         return false;
     }

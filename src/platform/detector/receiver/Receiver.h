@@ -26,6 +26,9 @@ private:
     Whitener _whitener;
     Searcher _searcher;
     std::optional<Tracker> _tracker;
+    /// The timeline of the last fix, which searches try first: after a seek or a loss, the sound most often goes on in
+    /// the same episode and lap.
+    std::optional<Timeline> _followed;
     std::int64_t _heard = 0;
     /// The whitened sound since the last fix, and how many samples came before it.
     std::vector<float> _fresh;

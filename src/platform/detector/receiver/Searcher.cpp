@@ -20,18 +20,33 @@ constexpr float GLIMPSE_POWER = 12;
 constexpr float PILOT_POWER = 13.5f;
 
 // Scores, in standard deviations: each is divided by the spread of the others, so that chance's are normal with a
-// deviation of 1. The counter is sought among the frames of every lap, and chance has as many more tries: its scores
-// stand higher by the 0.345 that keeps the odds of the best of SLOTS values for a single lap.
+// deviation of 1. The pilot picks a single pace and delay of all that it tries, so that the id and the counters are
+// tested at one hypothesis a search however many paces there are; chance often passes the pilot's threshold, which
+// saves work rather than guards.
 //
-// The pilot picks a single pace and delay of all that it tries, so that the id and the counters are tested at one
-// hypothesis a search however many paces there are. By calculation, chance's best of 1023 slots passes ID_SCORE 39 %
-// of the time, its best of 8192 frames COUNTER_SCORE 2.1e-5 of the time, and all the scores pass together 4.9e-7 of
-// the time. At a search and a half a listen, 10 800 an hour, that is once in 190 hours of unmarked sound if searches
-// were independent; those of one listen, and of the next, share most of their sound.
+// Any episode: the id is the best of 1023 slots, and the counter the best of the 8192 frames of every lap, which
+// stands higher by the 0.345 that keeps the odds of the best of SLOTS values for a single lap. By calculation, chance's
+// best id passes ID_SCORE 39 % of the time, its best counter ANY.counter 2.1e-5 of the time, and all the scores pass
+// together 4.9e-7 of the time.
+//
+// The followed episode, tried first once a timeline has been followed: its id is one hypothesis, and the counter the
+// best of the 1024 frames of the lap that the timeline had reached, or of 2048 with the neighbour that it had come
+// near. The counter alone guards that episode's sound from another lap, whose id is the mark's: chance's best of 1024
+// passes FOLLOWED_LAP.counter 1.9e-5 of the time, and of 2048 FOLLOWED_LAPS.counter 2.2e-5, as often as any episode's
+// best counter. Where the id is chance's too, in unmarked sound or another episode's, both pass together 2.2e-7 and
+// 3.1e-7 of the time.
+//
+// At a search and a half a listen, 10 800 an hour, chance passes once in 190 hours of unmarked sound before anything
+// has been followed, and once in 130 hours after (116 near a lap's end), if searches were independent; those of one
+// listen, and of the next, share most of their sound. The margin over the rest of the lap lowers all of these.
 constexpr float ID_SCORE = 3.3f;
-constexpr float COUNTER_SCORE = 5.5f + 0.345f;
-constexpr float JOINT_SCORE = 9.8f + 0.345f;
+constexpr Searcher::Thresholds ANY{.counter = 5.5f + 0.345f, .joint = 9.8f + 0.345f};
 static_assert(LAPS == 8, "the counter's scores allow for eight laps");
+constexpr Searcher::Thresholds FOLLOWED_LAP{.counter = 5.5f, .joint = 8};
+constexpr Searcher::Thresholds FOLLOWED_LAPS{.counter = 5.6f, .joint = 8};
+/// The followed lap's neighbour is tried too where the timeline had come within this many frames of it: a seek of a
+/// few minutes, or a loss as long, may have crossed into it.
+constexpr int CROSSING = SLOTS / 8;
 constexpr float COUNTER_MARGIN = 1.5f;
 
 /// The pieces of the sound, in samples, that are weighed by how much of the pilot each holds.
@@ -198,18 +213,29 @@ struct Choice {
     float margin = 0;
 };
 
+/// The root mean square of all the scores but the one at `index`: chance's spread, where that one is the mark's.
+float spreadBeside(const std::vector<float>& scores, int index) {
+    const float all = std::inner_product(scores.begin(), scores.end(), scores.begin(), 0.0f);
+    return std::sqrt(std::max(all - scores[index] * scores[index], 0.0f) / static_cast<float>(scores.size()));
+}
+
 /// The best of `scores`, against the spread of the others, and its margin over the next best of its lap of SLOTS.
 Choice choose(std::vector<float> scores) {
     const auto best = std::ranges::max_element(scores);
     const int index = static_cast<int>(best - scores.begin());
-    const float top = std::exchange(*best, 0);
-    const auto count = static_cast<float>(scores.size());
-    const float deviation = std::sqrt(std::inner_product(scores.begin(), scores.end(), scores.begin(), 0.0f) / count);
+    const float deviation = spreadBeside(scores, index);
     if (deviation == 0) {
         return {};
     }
+    const float top = std::exchange(*best, 0);
     const auto lap = std::span(scores).subspan(index / SLOTS * SLOTS, SLOTS);
     return {index, top / deviation, (top - std::ranges::max(lap)) / deviation};
+}
+
+/// The score at `index`, against the spread of the others.
+float scoreOf(const std::vector<float>& scores, int index) {
+    const float deviation = spreadBeside(scores, index);
+    return deviation > 0 ? scores[index] / deviation : 0;
 }
 
 }  // namespace
@@ -222,49 +248,126 @@ Searcher::Searcher()
       _pilot(pilotSequence()),
       _id(idSequence()) {}
 
-std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift) {
+/// What the pilot and the id show of a stretch, before an episode is chosen.
+struct Searcher::Heard {
+    Stretch stretch;
+    double pace;
+    /// At that pace, and weighed by how much of the pilot each piece holds.
+    std::vector<float> sound;
+    /// As the pilot alone shows it.
+    Channel channel;
+    Spectrum idProduct;
+    /// The id's match at each slot, gathered over every path.
+    std::vector<float> idScores;
+};
+
+struct Searcher::Reading {
+    int episode;
+    Channel channel;
+    int peak;
+    int newestFrame;
+    Counters counters;
+};
+
+Searcher::Frames Searcher::Frames::near(const Timeline& followed, double heard) {
+    const double reached = std::floor(followed.positionAt(heard) / FRAME);
+    const int frame = static_cast<int>(std::clamp(reached, 0.0, LAPS * SLOTS - 1.0));
+    const int lap = frame / SLOTS;
+    const int neighbour = frame % SLOTS < CROSSING ? lap - 1 : frame % SLOTS >= SLOTS - CROSSING ? lap + 1 : -1;
+    if (neighbour < 0 || neighbour >= LAPS) {
+        return {lap * SLOTS, SLOTS};
+    }
+    return {std::min(lap, neighbour) * SLOTS, 2 * SLOTS};
+}
+
+std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift,
+                                         const std::optional<Timeline>& followed) {
+    const std::optional<Heard> heard = hear(stretch, maxDrift);
+    if (!heard) {
+        return std::nullopt;
+    }
+    std::optional<Reading> reading;
+    if (followed) {
+        reading = read(*heard, followed->episode);
+        if (std::optional<Timeline> found = decideFollowed(*heard, *reading, *followed)) {
+            return found;
+        }
+    }
+    const Choice episode = choose(heard->idScores);
+    // Written so that a score that is not a number passes nothing.
+    if (!(episode.score >= ID_SCORE) || episode.slot < FIRST_EPISODE) {
+        return std::nullopt;
+    }
+    if (!reading || reading->episode != episode.slot) {
+        reading = read(*heard, episode.slot);
+    }
+    return decide(*heard, *reading, Frames{}, episode.score, ANY);
+}
+
+/// Reads the followed episode's frames near where the timeline had reached.
+std::optional<Timeline> Searcher::decideFollowed(const Heard& heard, const Reading& reading, const Timeline& followed) {
+    const Stretch& stretch = heard.stretch;
+    const Frames frames =
+        Frames::near(followed, static_cast<double>(stretch.start) + static_cast<double>(stretch.samples.size()));
+    const float idScore = scoreOf(heard.idScores, followed.episode);
+    return decide(heard, reading, frames, idScore, frames.count > SLOTS ? FOLLOWED_LAPS : FOLLOWED_LAP);
+}
+
+/// Finds the pace and the channel from the pilot, and matches the id at every slot.
+std::optional<Searcher::Heard> Searcher::hear(const Stretch& stretch, double maxDrift) {
     const std::optional<double> pace = findPace(stretch, maxDrift);
     if (!pace) {
         return std::nullopt;
     }
-    const std::vector<float> heard = stretch.atPace(*pace);
-    Channel channel{correlate(fold(heard), _pilot, _everyDelay), PILOT_SHARE};
+    const std::vector<float> atPace = stretch.atPace(*pace);
+    Channel channel{correlate(fold(atPace), _pilot, _everyDelay), PILOT_SHARE};
     if (channel.power(strongest(channel.response)) < PILOT_POWER) {
         return std::nullopt;
     }
-
     const Spectrum pilotPaths = channel.paths(_everyDelay);
-    const std::vector<float> sound = weighByPilot(heard, pilotPaths);
-    const Spectrum idProduct = normalisedProduct(fold(sound), _id);
-    const Correlation idOverPaths = overPaths(idProduct, pilotPaths);
-    std::vector<float> idScores(SLOTS);
-    std::ranges::transform(idOverPaths, idScores.begin(), [](Complex match) { return match.real(); });
-    const Choice episode = choose(std::move(idScores));
-    if (episode.score < ID_SCORE || episode.slot < FIRST_EPISODE) {
-        return std::nullopt;
-    }
-    const Correlation id = _everyDelay.inverse(idProduct);
-    channel.refine([&](int delay, int slot) { return id[wrap(delay + slot * SLOT)]; }, episode.slot, ID_SHARE);
+    Heard heard{.stretch = stretch, .pace = *pace, .sound = weighByPilot(atPace, pilotPaths), .channel = channel};
+    heard.idProduct = normalisedProduct(fold(heard.sound), _id);
+    const Correlation idOverPaths = overPaths(heard.idProduct, pilotPaths);
+    heard.idScores.resize(SLOTS);
+    std::ranges::transform(idOverPaths, heard.idScores.begin(), [](Complex match) { return match.real(); });
+    return heard;
+}
 
+/// Takes `episode`'s id into the channel, and matches that episode's counters through it.
+Searcher::Reading Searcher::read(const Heard& heard, int episode) {
+    Channel channel = heard.channel;
+    const Correlation id = _everyDelay.inverse(heard.idProduct);
+    channel.refine([&](int delay, int slot) { return id[wrap(delay + slot * SLOT)]; }, episode, ID_SHARE);
     const int peak = strongest(channel.response);
-    const int last = static_cast<int>(sound.size()) - 1;
+    const int last = static_cast<int>(heard.sound.size()) - 1;
     const int newestFrame = last - wrap(last - peak);
-    Counters counters = correlateCounters(sound, newestFrame, episode.slot, channel.paths(_everyDelay));
-    std::vector<float> frameScores(LAPS * SLOTS);
-    for (int frame = 0; frame < LAPS * SLOTS; ++frame) {
-        frameScores[frame] = counters.match(frame).real();
+    Counters counters = correlateCounters(heard.sound, newestFrame, episode, channel.paths(_everyDelay));
+    return {episode, std::move(channel), peak, newestFrame, std::move(counters)};
+}
+
+/// The best of `frames` as the reading's, if it passes the thresholds.
+std::optional<Timeline> Searcher::decide(const Heard& heard, const Reading& reading, Frames frames, float idScore,
+                                         Thresholds least) {
+    std::vector<float> frameScores(frames.count);
+    for (int i = 0; i < frames.count; ++i) {
+        frameScores[i] = reading.counters.match(frames.first + i).real();
     }
     const Choice frame = choose(std::move(frameScores));
-    if (frame.score < COUNTER_SCORE || frame.margin < COUNTER_MARGIN || episode.score + frame.score < JOINT_SCORE) {
+    // Written so that a score that is not a number passes nothing.
+    const bool passes =
+        frame.score >= least.counter && frame.margin >= COUNTER_MARGIN && idScore + frame.score >= least.joint;
+    if (!passes) {
         return std::nullopt;
     }
-    refineByCounters(channel, counters, frame.slot);
-    return Timeline{
-        .episode = episode.slot,
-        .heard = stretch.middle(),
-        .position = static_cast<double>(frame.slot) * FRAME - newestFrame + stretch.seconds() / 2 * INPUT_RATE * *pace,
-        .pace = *pace,
-        .lead = channel.leadOver(peak)};
+    Channel channel = reading.channel;
+    refineByCounters(channel, reading.counters, frames.first + frame.slot);
+    const Stretch& stretch = heard.stretch;
+    return Timeline{.episode = reading.episode,
+                    .heard = stretch.middle(),
+                    .position = static_cast<double>(frames.first + frame.slot) * FRAME - reading.newestFrame +
+                                stretch.seconds() / 2 * INPUT_RATE * heard.pace,
+                    .pace = heard.pace,
+                    .lead = channel.leadOver(reading.peak)};
 }
 
 /// Weighs each piece of the sound by how much of the mark it holds, as its match with the pilot through the channel
@@ -308,7 +411,9 @@ std::vector<float> Searcher::weighByPilot(std::vector<float> sound, const Spectr
     for (const Piece& piece : pieces) {
         spread += (piece.amplitude - mean) * (piece.amplitude - mean) / count;
     }
-    if (mean <= 0 || spread <= 0) {
+    // Where no path stands out of chance, no piece holds any of the pilot through the channel, and the mean is not a
+    // number.
+    if (!(mean > 0 && spread > 0)) {
         return sound;
     }
     const float kept = std::max(spread - chance, 0.0f) / spread;
@@ -397,21 +502,13 @@ void Searcher::refineByCounters(Channel& channel, const Counters& counters, int 
 /// path of the channel.
 Searcher::Counters Searcher::correlateCounters(std::span<const float> sound, int newestFrame, int episode,
                                                const Spectrum& paths) {
-    if (_counterEpisode != episode) {
-        _counterEpisode = episode;
-        _delayedSequences.clear();
-        _advancedSequences.clear();
-        for (int lap = 0; lap < LAPS; ++lap) {
-            _delayedSequences.push_back(delayedCounterSequence(episode, lap));
-            _advancedSequences.push_back(advancedCounterSequence(episode, lap));
-        }
-    }
+    const Sequences& sequences = sequencesOf(episode);
     const Spectrum delayedFold = fold(sound, newestFrame, SLOT);
     const Spectrum advancedFold = fold(sound, newestFrame, -SLOT);
     Counters counters;
     for (int lap = 0; lap < LAPS; ++lap) {
-        counters.delayedProducts.push_back(normalisedProduct(delayedFold, _delayedSequences[lap]));
-        counters.advancedProducts.push_back(normalisedProduct(advancedFold, _advancedSequences[lap]));
+        counters.delayedProducts.push_back(normalisedProduct(delayedFold, sequences.delayed[lap]));
+        counters.advancedProducts.push_back(normalisedProduct(advancedFold, sequences.advanced[lap]));
         counters.delayed.push_back(overPaths(counters.delayedProducts.back(), paths));
         counters.advanced.push_back(overPaths(counters.advancedProducts.back(), paths));
     }
@@ -424,6 +521,21 @@ Searcher::Counters Searcher::correlateCounters(std::span<const float> sound, int
         counters.olderShares.push_back(static_cast<float>(older) / static_cast<float>(length));
     }
     return counters;
+}
+
+const Searcher::Sequences& Searcher::sequencesOf(int episode) {
+    if (_sequences[0].episode == episode) {
+        return _sequences[0];
+    }
+    std::swap(_sequences[0], _sequences[1]);
+    if (_sequences[0].episode != episode) {
+        _sequences[0] = {.episode = episode};
+        for (int lap = 0; lap < LAPS; ++lap) {
+            _sequences[0].delayed.push_back(delayedCounterSequence(episode, lap));
+            _sequences[0].advanced.push_back(advancedCounterSequence(episode, lap));
+        }
+    }
+    return _sequences[0];
 }
 
 /// Adds up the frames of `sound`, of which one begins at `newestFrame`, each turned by `turn` more than the one after.

@@ -7,13 +7,31 @@
 
 namespace platform::mark {
 
-/// Reads the mark from a stretch of sound without knowing anything about it. The stretch may begin anywhere.
+/// Reads the mark from a stretch of sound. The stretch may begin anywhere.
 class Searcher {
 public:
     Searcher();
 
-    /// Allows for a loudspeaker whose clock is out by up to `maxDrift`, a fraction.
-    std::optional<Timeline> search(const Stretch& stretch, double maxDrift);
+    /// Allows for a loudspeaker whose clock is out by up to `maxDrift`, a fraction. Where the sound last followed a
+    /// timeline, as after a seek or a loss, its episode's frames near where it had reached are tried first, against
+    /// lower thresholds for the fewer hypotheses, and then every episode's.
+    std::optional<Timeline> search(const Stretch& stretch, double maxDrift,
+                                   const std::optional<Timeline>& followed = std::nullopt);
+
+    /// Consecutive frames of the counter, of which the first begins a lap.
+    struct Frames {
+        int first = 0;
+        int count = LAPS * SLOTS;
+
+        /// The lap that `followed` has reached by `heard` samples, and its neighbour nearer to there: the sound may
+        /// have crossed into it, or come from it.
+        static Frames near(const Timeline& followed, double heard);
+    };
+    /// The least scores, in standard deviations, that a reading of the counter needs alone and with the id's.
+    struct Thresholds {
+        float counter;
+        float joint;
+    };
 
 private:
     /// For each delay of a sequence within the frame, how well it matches. The mean power is 1.
@@ -39,11 +57,29 @@ private:
         Complex mixed(int frame, const auto& ofLap) const;
     };
 
+    /// What the pilot and the id show of a stretch, before an episode is chosen.
+    struct Heard;
+    /// An episode's counters, matched through the channel that the pilot and that episode's id show.
+    struct Reading;
+
+    /// Each lap's counter sequences of one episode.
+    struct Sequences {
+        int episode = 0;
+        std::vector<Spectrum> delayed;
+        std::vector<Spectrum> advanced;
+    };
+
+    std::optional<Heard> hear(const Stretch& stretch, double maxDrift);
+    Reading read(const Heard& heard, int episode);
+    std::optional<Timeline> decideFollowed(const Heard& heard, const Reading& reading, const Timeline& followed);
+    std::optional<Timeline> decide(const Heard& heard, const Reading& reading, Frames frames, float idScore,
+                                   Thresholds least);
     void refineByCounters(Channel& channel, const Counters& counters, int frame);
     std::optional<double> findPace(const Stretch& stretch, double maxDrift);
     float pilotPower(const Stretch& stretch, double pace);
     std::vector<float> weighByPilot(std::vector<float> sound, const Spectrum& paths);
     Counters correlateCounters(std::span<const float> sound, int newestFrame, int episode, const Spectrum& paths);
+    const Sequences& sequencesOf(int episode);
     Spectrum fold(std::span<const float> sound, int newestFrame = 0, int turn = 0);
     Correlation correlate(Spectrum folded, const Spectrum& sequence, AnalyticFft& fft);
     /// How a sequence whose product with the fold is `product` matches at each whole number of slots of delay,
@@ -56,10 +92,9 @@ private:
     AnalyticFft _everySlot;
     Spectrum _pilot;
     Spectrum _id;
-    /// Each lap's counter sequences of the episode searched last, since the next search most often finds it again.
-    int _counterEpisode = 0;
-    std::vector<Spectrum> _delayedSequences;
-    std::vector<Spectrum> _advancedSequences;
+    /// Those of the two episodes searched last, the newest first: the next search most often finds one of them again,
+    /// as the followed episode and the one that plays now.
+    std::array<Sequences, 2> _sequences;
 };
 
 }  // namespace platform::mark
