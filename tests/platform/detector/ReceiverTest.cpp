@@ -37,7 +37,7 @@ std::vector<Reading> listen(std::span<const float> sound) {
     Receiver receiver;
     std::vector<Reading> readings;
     for (std::size_t end = PIECE; end <= sound.size(); end += PIECE) {
-        if (const auto fix = receiver.push(sound.subspan(end - PIECE, PIECE))) {
+        if (const auto fix = receiver.push(sound.subspan(end - PIECE, PIECE)).fix) {
             const double heard = static_cast<double>(end) / INPUT_RATE;
             readings.push_back({heard, fix->episode, fix->seconds - START_SECONDS - heard});
         }

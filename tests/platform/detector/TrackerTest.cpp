@@ -18,9 +18,10 @@ std::vector<float> whitened(const Sound& sound) {
     return output;
 }
 
-/// A followed timeline is not borne out by sound that holds it only before a seek, however strongly: the app would
-/// show the old moment for as long as that sound is kept. Pilot and id run on through a seek by whole frames.
-TEST(Tracker, IsNotBorneOutBySoundFromBeforeASeek) {
+/// A followed timeline is let go soon after a seek, where the sound plainly holds the mark but not the timeline,
+/// however strongly the sound before bears it out: the app would show the old moment for as long as that sound is
+/// weighed. Pilot and id run on through a seek by whole frames.
+TEST(Tracker, LetsGoOfATimelineSoonAfterASeek) {
     Dice dice(9);
     const Sound sent = marked(music(40, dice), 56);
     const std::vector<float> found = whitened(excerpt(sent, 0, 3));
@@ -30,18 +31,19 @@ TEST(Tracker, IsNotBorneOutBySoundFromBeforeASeek) {
     const struct {
         const char* name;
         double to;
-        bool confirms;
+        Tracker::Verdict verdict;
     } afters[] = {
-        {"no seek", 3, true},
-        {"a seek by whole frames", 3 + 4 * FRAME_SECONDS, false},
-        {"a seek elsewhere", 30, false},
+        {"no seek", 3, Tracker::Verdict::CONFIRMED},
+        {"a seek by whole frames", 3 + 4 * FRAME_SECONDS, Tracker::Verdict::GONE},
+        {"a seek elsewhere", 30, Tracker::Verdict::UNSURE},
     };
     for (const auto& after : afters) {
         Sound sound = excerpt(sent, 0, 6);
         std::copy_n(excerpt(sent, after.to, 3).begin(), samplesIn(3), sound.begin() + samplesIn(3));
         const std::vector<float> heard = whitened(sound);
-        Tracker tracker(*timeline, 3);
-        EXPECT_EQ(tracker.confirm({heard, 0}), after.confirms) << after.name;
+        Tracker tracker(*timeline);
+        tracker.hear({heard, 0});
+        EXPECT_EQ(tracker.judge(), after.verdict) << after.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <numbers>
 #include <numeric>
 #include <utility>
 
@@ -147,6 +148,16 @@ struct Searcher::Channel {
         return spectrum;
     }
 
+    /// The paths, as `paths` gives them, counted from the delay `peak`.
+    Spectrum pathsFrom(int peak, AnalyticFft& everyDelay) const {
+        Spectrum spectrum = paths(everyDelay);
+        for (int bin = 0; bin < std::ssize(spectrum); ++bin) {
+            const double turns = static_cast<double>(wrap(std::int64_t{bin} * peak)) / FRAME;
+            spectrum[bin] *= std::polar(1.0f, static_cast<float>(2 * std::numbers::pi * turns));
+        }
+        return spectrum;
+    }
+
     /// The mean power of a chance match, from the half of the frame furthest from the strongest path.
     float chancePower(int peak) const {
         float sum = 0;
@@ -247,7 +258,8 @@ std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift
         .heard = stretch.middle(),
         .position = static_cast<double>(frame.slot) * FRAME - newestFrame + stretch.seconds() / 2 * INPUT_RATE * *pace,
         .pace = *pace,
-        .lead = channel.leadOver(peak)};
+        .lead = channel.leadOver(peak),
+        .paths = channel.pathsFrom(peak, _everyDelay)};
 }
 
 /// Weighs each piece of the sound by how much of the mark it holds, as its match with the pilot through the channel

@@ -1,46 +1,87 @@
 #include "platform/detector/receiver/Tracker.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <numeric>
-#include <tuple>
 
 namespace platform::mark {
 
 namespace {
 
 constexpr int REACH = Tracker::REACH;
-/// As a multiple of the mean power of a chance match.
-constexpr float CONFIRMING_POWER = 12;
-/// The most that the two counters may differ, against their sum, in power. After a seek an echo can match one alone.
-constexpr float MAX_IMBALANCE = 0.25f;
-
-/// The newest part of a stretch, in the mark's samples, which must bear the timeline out by itself as well, by this
-/// many standard deviations of a chance match: sound from before a seek cannot confirm the old timeline alone.
-constexpr std::size_t RECENT = RATE * 3 / 2;
-constexpr float RECENT_SCORE = 2.0f;
-
-constexpr double MAX_BASELINE = 20.0 * INPUT_RATE;
-constexpr double MAX_DRIFT = 300e-6;
-
 using Matches = Tracker::Matches;
 
-/// One frame of a sequence with a mean power of 1, followed by as much of its start as a match reads past the end.
-std::vector<Complex> waveform(AnalyticFft& fft, const Spectrum& sequence) {
-    std::vector<Complex> wave = fft.inverse(sequence);
-    const float scale = 1 / std::sqrt(static_cast<float>(binAt(HIGH_HZ, FRAME) - binAt(LOW_HZ, FRAME)));
+/// Heard samples in each piece of sound that is matched as it comes.
+constexpr std::int64_t PIECE = INPUT_RATE / 2;
+/// The stretches, in pieces, over which the newest pieces are weighed together: a mark of ordinary strength is
+/// confirmed by the shorter soon after a change, a faint one by the longer.
+constexpr std::array<std::size_t, 2> WINDOWS = {16, 48};
+/// Paces tried on either side of the timeline's, in steps that move a window's ends a sample apart: the search leaves
+/// the pace out by 8 ppm, and under a tune by far more, which the shorter window's steps of 10 ppm walk back.
+constexpr int PACES = 3;
+
+/// In the mark's samples for each heard one.
+double paceStep(std::size_t pieces) {
+    return 1.0 / (static_cast<double>(pieces) * PIECE);
+}
+constexpr float PACE_MARGIN = 1.25f;
+
+/// As a multiple of the mean power of a chance match of both counters. Chance's power at each of the 17 lags, 7
+/// paces and 2 windows is exponential with a mean of 1, and passes MAX_IMBALANCE once in 5 tries: the best of those
+/// 238 passes both tests 238 x e^-14 / 5 = 4e-5 of the time, once in some 14 hours of judging a timeline that has gone
+/// twice a second, were the judgements independent; those of one window and the next share most of their sound.
+constexpr float CONFIRMING_POWER = 14;
+/// The most that the two counters may differ, against their sum, in power. After a seek an echo can match one alone.
+constexpr float MAX_IMBALANCE = 0.25f;
+/// The newest pieces must bear out what the window's older pieces show of the counters: at least half as much as they
+/// predict there, less two standard deviations of chance, which a timeline that holds misses once in 40 judgements at
+/// worst. A host that dies away into noise misses it too, so this only holds a confirmation back.
+constexpr std::size_t RECENT_PIECES = 4;
+constexpr float RECENT_SLACK = 2;
+
+/// Where the newest pieces of a window alone match this well, as a multiple of chance's mean power, their best lag must
+/// lie within STEADY_LAGS of the window's: a pace far out, as a search under a tune can leave it, moves the timeline
+/// away from old pieces faster than they let it be corrected. Chance passes it at one of 17 lags once in 1300 tries.
+constexpr float STEADY_POWER = 10;
+constexpr int STEADY_LAGS = 1;
+
+/// The newest part of the sound that must bear out a timeline found again by a search, in pieces, and by how many
+/// standard deviations of chance for each counter: sound from before a seek cannot confirm the old timeline alone.
+constexpr std::size_t LATELY = 3;
+constexpr float LATELY_SCORE = 2;
+
+/// A jump by whole frames leaves the pilot as it was and changes only the counters, which hold as much of the mark's
+/// power and fade with it. Over the newest pieces, counters whose amplitude falls under half the pilot's, and this
+/// many of chance's deviations under it, tell one. Where the timeline holds, the difference of the two amplitudes is
+/// about normal with a deviation of 1, and passes GAP once in 3.5 million at each of 17 lags and 3 stretches: some
+/// once in 70 000 judgements, twice a second, for lags and stretches that were independent; neighbouring lags and
+/// the nested stretches are not.
+constexpr std::array<std::size_t, 3> PILOT_RECENT = {4, 8, 16};
+constexpr float GAP = 5;
+
+constexpr double MAX_DRIFT = 300e-6;
+
+/// One frame of a sequence, gathered over the paths, with a mean power of 1 in the band, followed by as much of its
+/// start as a match reads past the end.
+std::vector<Complex> waveform(AnalyticFft& fft, Spectrum sequence, const Spectrum& paths) {
+    if (!paths.empty()) {
+        std::ranges::transform(sequence, paths, sequence.begin(), std::multiplies());
+    }
+    const float power = std::transform_reduce(sequence.begin(), sequence.end(), 0.0f, std::plus(),
+                                              [](Complex bin) { return std::norm(bin); });
+    std::vector<Complex> wave = fft.inverse(std::move(sequence));
+    const float scale = power > 0 ? 1 / std::sqrt(power) : 0;
     std::ranges::for_each(wave, [scale](Complex& sample) { sample *= scale; });
     wave.resize(FRAME + 2 * REACH);
     std::copy_n(wave.begin(), 2 * REACH, wave.begin() + FRAME);
     return wave;
 }
 
-/// How `sound` matches a counter that turns by `turn` each frame, if it begins within REACH of `position`.
-Matches match(std::span<const float> sound, std::int64_t position, const std::vector<Complex>& counter, int turn) {
+/// How `sound` matches a sequence that turns by `turn` each frame, if it begins within REACH of `position`.
+Matches match(std::span<const float> sound, std::int64_t position, const std::vector<Complex>& sequence, int turn) {
     Matches sums{};
     for (const float sample : sound) {
-        const Complex* expected = &counter[wrap(position - position / FRAME * turn - REACH)];
+        const Complex* expected = &sequence[wrap(position - position / FRAME * turn - REACH)];
         for (std::size_t i = 0; i < sums.size(); ++i) {
             sums[i] += sample * expected[i];
         }
@@ -53,99 +94,225 @@ void add(Matches& sums, const Matches& more) {
     std::ranges::transform(sums, more, sums.begin(), std::plus());
 }
 
-/// Both the sound and the two counters have all their power in the band.
+/// The sound and the sequences have all their power in the band.
 float chanceOf(std::span<const float> sound) {
-    constexpr float CHANCE_PER_ENERGY = 2 * (RATE / 2.0f) / (HIGH_HZ - LOW_HZ);
+    constexpr float CHANCE_PER_ENERGY = (RATE / 2.0f) / (HIGH_HZ - LOW_HZ);
     return CHANCE_PER_ENERGY * std::inner_product(sound.begin(), sound.end(), sound.begin(), 0.0f);
+}
+
+/// How far `part` leans towards `whole`, in standard deviations of a chance match whose mean power is `chance`.
+float lean(Complex part, Complex whole, float chance) {
+    return whole == Complex() ? 0 : timesConjugate(part, whole).real() / std::abs(whole) / std::sqrt(chance / 2);
 }
 
 }  // namespace
 
-Tracker::Tracker(const Timeline& timeline, double seconds) : _timeline(timeline), _baseline(seconds * INPUT_RATE) {}
+float Tracker::Sum::power() const {
+    return chance > 0 ? std::norm(delayed + advanced) / (2 * chance) : 0;
+}
 
-bool Tracker::confirm(const Stretch& stretch) {
-    const Heard heard = hear(stretch);
-    if (heard.power <= CONFIRMING_POWER * chanceOf(heard.sound) ||
-        std::norm(heard.delayed[heard.best] - heard.advanced[heard.best]) > MAX_IMBALANCE * heard.power ||
-        !recentAgrees(heard)) {
-        return false;
+Tracker::Tracker(const Timeline& timeline) : _timeline(timeline), _confirmedAt(timeline.heard) {
+    AnalyticFft fft(FRAME);
+    _pilot = waveform(fft, pilotSequence(), _timeline.paths);
+}
+
+void Tracker::hear(const Stretch& stretch) {
+    const double end = static_cast<double>(stretch.start) + static_cast<double>(stretch.samples.size());
+    auto from = static_cast<std::int64_t>(std::max(_heardTo, static_cast<double>(stretch.start)));
+    for (; from < end; from += PIECE) {
+        const std::int64_t count = std::min<std::int64_t>(PIECE, static_cast<std::int64_t>(end) - from);
+        hearPiece({stretch.samples.subspan(from - stretch.start, count), from});
     }
-    const double error = static_cast<double>(heard.position + heard.best - REACH) - heard.expected;
-    correct(stretch.middle(), _timeline.positionAt(stretch.middle()) + error);
-    return true;
+    _heardTo = std::max(_heardTo, end);
+    while (_pieces.size() > WINDOWS.back()) {
+        _pieces.pop_front();
+    }
 }
 
-bool Tracker::heardLately(const Stretch& stretch) {
-    return recentAgrees(hear(stretch));
-}
-
-Tracker::Heard Tracker::hear(const Stretch& stretch) {
-    Heard heard{.sound = stretch.atPace(_timeline.pace),
-                .expected = _timeline.positionAt(static_cast<double>(stretch.start))};
-    heard.position = std::llround(heard.expected);
-    std::tie(heard.delayed, heard.advanced) = match(heard.sound, heard.position);
-    std::array<float, Matches().size()> powers{};
-    std::ranges::transform(heard.delayed, heard.advanced, powers.begin(),
-                           [](Complex a, Complex b) { return std::norm(a + b); });
-    heard.best = std::ranges::max_element(powers) - powers.begin();
-    heard.power = powers[heard.best];
-    return heard;
-}
-
-std::pair<Tracker::Matches, Tracker::Matches> Tracker::match(std::span<const float> sound, std::int64_t position) {
+void Tracker::hearPiece(const Stretch& stretch) {
+    const std::vector<float> sound = stretch.atPace(_timeline.pace);
+    Piece piece{.start = static_cast<double>(stretch.start),
+                .position = std::llround(_timeline.positionAt(static_cast<double>(stretch.start))),
+                .chance = chanceOf(sound)};
     // The sound may run from one lap into the next, where the counters change.
-    Matches delayed{};
-    Matches advanced{};
     for (std::int64_t at = 0, length = std::ssize(sound); at < length;) {
-        const std::int64_t from = position + at;
+        const std::int64_t from = piece.position + at;
         const int lap = lapOf(from / FRAME);
         const std::int64_t lapEnd = lap == LAPS - 1 ? from + length : (lap + 1LL) * SLOTS * FRAME;
         const std::int64_t count = std::min(lapEnd - from, length - at);
-        const std::span<const float> piece = sound.subspan(at, count);
-        const LapCounters& counters = countersOf(lap);
-        add(delayed, platform::mark::match(piece, from, counters.delayed, SLOT));
-        add(advanced, platform::mark::match(piece, from, counters.advanced, -SLOT));
+        const std::span<const float> part = std::span(sound).subspan(at, count);
+        const LapSequences& counters = sequencesOf(lap);
+        add(piece.delayed, match(part, from, counters.delayed, SLOT));
+        add(piece.advanced, match(part, from, counters.advanced, -SLOT));
+        add(piece.pilot, match(part, from, _pilot, 0));
         at += count;
     }
-    return {delayed, advanced};
+    _pieces.push_back(piece);
 }
 
-/// Whether the newest part of the sound leans towards the whole's matches at the best lag by itself, for each counter
-/// alone: an echo a whole number of slots late brings one of them back after a seek by as many frames.
-bool Tracker::recentAgrees(const Heard& heard) {
-    if (heard.sound.size() <= RECENT) {
+Tracker::Verdict Tracker::judge() {
+    const std::optional<Hypothesis> found = best();
+    if (!found) {
+        return Verdict::UNSURE;
+    }
+    const Sum whole = sum(*found);
+    const std::optional<Recent> recent = recentOf(*found);
+    if (contradicted(*found)) {
+        return Verdict::GONE;
+    }
+    if (whole.power() <= CONFIRMING_POWER || !steady(*found) ||
+        std::norm(whole.delayed - whole.advanced) > MAX_IMBALANCE * std::norm(whole.delayed + whole.advanced) ||
+        (recent && !recent->agrees())) {
+        return Verdict::UNSURE;
+    }
+    correct(*found);
+    return Verdict::CONFIRMED;
+}
+
+/// Whether the newest pieces, where they stand out by themselves, match best where the whole window does.
+bool Tracker::steady(const Hypothesis& hypothesis) const {
+    if (hypothesis.count < 2 * RECENT_PIECES) {
         return true;
     }
-    const std::span recent = std::span(heard.sound).last(RECENT);
-    const auto [recentDelayed, recentAdvanced] =
-        match(recent, heard.position + std::ssize(heard.sound) - std::ssize(recent));
-    // Each counter has half of the chance matches' power.
-    const float least = RECENT_SCORE * std::sqrt(chanceOf(recent) / 4);
-    const auto agrees = [least](Complex part, Complex whole) {
-        return timesConjugate(part, whole).real() / std::abs(whole) > least;
-    };
-    return agrees(recentDelayed[heard.best], heard.delayed[heard.best]) &&
-           agrees(recentAdvanced[heard.best], heard.advanced[heard.best]);
+    Hypothesis recent = hypothesis;
+    float most = 0;
+    for (int lag = -REACH; lag <= REACH; ++lag) {
+        if (const float power = sum({lag, hypothesis.pace, hypothesis.count}, hypothesis.count - RECENT_PIECES).power();
+            power > most) {
+            most = power;
+            recent.lag = lag;
+        }
+    }
+    return most < STEADY_POWER || std::abs(recent.lag - hypothesis.lag) <= STEADY_LAGS;
 }
 
-const Tracker::LapCounters& Tracker::countersOf(int lap) {
+bool Tracker::Recent::agrees() const {
+    return score >= expected / 2 - RECENT_SLACK;
+}
+
+/// How the newest pieces match both counters together, against what the older pieces of the hypothesis predict.
+std::optional<Tracker::Recent> Tracker::recentOf(const Hypothesis& hypothesis) const {
+    if (hypothesis.count <= RECENT_PIECES) {
+        return std::nullopt;
+    }
+    const Sum whole = sum(hypothesis);
+    const Sum recent = sum(hypothesis, hypothesis.count - RECENT_PIECES);
+    const Complex older = whole.delayed + whole.advanced - recent.delayed - recent.advanced;
+    const float olderChance = whole.chance - recent.chance;
+    if (older == Complex() || olderChance <= 0 || recent.chance <= 0) {
+        return std::nullopt;
+    }
+    // Both counters together have twice the chance power of one.
+    return Recent{.expected = std::abs(older) * std::sqrt(recent.chance) / olderChance,
+                  .score = lean(recent.delayed + recent.advanced, older, 2 * recent.chance)};
+}
+
+bool Tracker::heardLately() {
+    const std::optional<Hypothesis> found = best();
+    if (!found || found->count <= LATELY) {
+        return found.has_value();
+    }
+    const Sum whole = sum(*found);
+    const Sum lately = sum(*found, found->count - LATELY);
+    return lean(lately.delayed, whole.delayed, lately.chance) > LATELY_SCORE &&
+           lean(lately.advanced, whole.advanced, lately.chance) > LATELY_SCORE;
+}
+
+/// The lag, pace and window at which the counters match best, as a share of chance's power. Another pace than the
+/// timeline's must match clearly better: under a tune, whose matches spread over many lags, chance would otherwise
+/// walk the pace away.
+std::optional<Tracker::Hypothesis> Tracker::best() const {
+    std::optional<Hypothesis> found;
+    float most = 0;
+    for (const std::size_t window : WINDOWS) {
+        const std::size_t count = std::min(window, _pieces.size());
+        // Over less, each step of pace would be too coarse to take on one match.
+        const int paces = count >= WINDOWS.front() / 2 ? PACES : 0;
+        std::array<std::pair<float, Hypothesis>, 2> bests{};
+        for (int pace = -paces; pace <= paces; ++pace) {
+            for (int lag = -REACH; lag <= REACH; ++lag) {
+                const Hypothesis hypothesis{lag, pace, count};
+                const float power = sum(hypothesis).power();
+                for (auto& [bestPower, best] : std::span(bests).first(pace == 0 ? 2 : 1)) {
+                    if (power > bestPower) {
+                        bestPower = power;
+                        best = hypothesis;
+                    }
+                }
+            }
+        }
+        const auto& [power, hypothesis] = bests[0].first > PACE_MARGIN * bests[1].first ? bests[0] : bests[1];
+        if (power > most) {
+            most = power;
+            found = hypothesis;
+        }
+        if (count == _pieces.size()) {
+            break;
+        }
+    }
+    return found;
+}
+
+/// The newest `hypothesis.count` pieces but the first `skipped`, each at the lag that the hypothesis gives it now.
+Tracker::Sum Tracker::sum(const Hypothesis& hypothesis, std::size_t skipped) const {
+    Sum total;
+    const double pace = hypothesis.pace * paceStep(hypothesis.count);
+    for (auto piece = _pieces.end() - static_cast<std::ptrdiff_t>(hypothesis.count - skipped); piece != _pieces.end();
+         ++piece) {
+        const double expected = _timeline.positionAt(piece->start) + hypothesis.lag + pace * (piece->start - _heardTo);
+        const std::int64_t index = std::llround(expected) - piece->position + REACH;
+        if (index < 0 || index > 2 * REACH) {
+            continue;
+        }
+        total.delayed += piece->delayed[index];
+        total.advanced += piece->advanced[index];
+        total.pilot += piece->pilot[index];
+        total.chance += piece->chance;
+    }
+    return total;
+}
+
+/// Whether the pilot stands out over the newest pieces where the counters do not, as after a jump by whole frames.
+bool Tracker::contradicted(const Hypothesis& hypothesis) const {
+    for (const std::size_t recent : PILOT_RECENT) {
+        if (recent > _pieces.size()) {
+            return false;
+        }
+        for (int lag = -REACH; lag <= REACH; ++lag) {
+            const Sum newest = sum({lag, hypothesis.pace, recent});
+            if (newest.chance <= 0) {
+                continue;
+            }
+            const float pilot = std::abs(newest.pilot) / std::sqrt(newest.chance);
+            const float counters = std::sqrt(newest.power());
+            if (counters < pilot / 2 && counters < pilot - GAP) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+const Tracker::LapSequences& Tracker::sequencesOf(int lap) {
     auto found = _counters.find(lap);
     if (found == _counters.end()) {
         AnalyticFft fft(FRAME);
+        const Spectrum& paths = _timeline.paths;
         found = _counters
-                    .emplace(lap, LapCounters{waveform(fft, delayedCounterSequence(_timeline.episode, lap)),
-                                              waveform(fft, advancedCounterSequence(_timeline.episode, lap))})
+                    .emplace(lap, LapSequences{waveform(fft, delayedCounterSequence(_timeline.episode, lap), paths),
+                                               waveform(fft, advancedCounterSequence(_timeline.episode, lap), paths)})
                     .first;
     }
     return found->second;
 }
 
-void Tracker::correct(double heard, double position) {
-    _baseline = std::min(_baseline + heard - _timeline.heard, MAX_BASELINE);
-    const double pace = _timeline.pace + (position - _timeline.positionAt(heard)) / _baseline;
+/// Moves the timeline to the hypothesis, from the newest sound on.
+void Tracker::correct(const Hypothesis& hypothesis) {
+    const double pace = _timeline.pace + hypothesis.pace * paceStep(hypothesis.count);
+    _timeline.position = _timeline.positionAt(_heardTo) + hypothesis.lag;
+    _timeline.heard = _heardTo;
     _timeline.pace = std::clamp(pace, NOMINAL_PACE * (1 - MAX_DRIFT), NOMINAL_PACE * (1 + MAX_DRIFT));
-    _timeline.heard = heard;
-    _timeline.position = position;
+    _confirmedAt = _heardTo;
 }
 
 }  // namespace platform::mark
