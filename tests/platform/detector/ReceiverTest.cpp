@@ -286,4 +286,20 @@ TEST(Receiver, HearsNothingInUnmarkedOrBrokenSoundAndRecovers) {
     EXPECT_LE(lock, 7 + 2.1);
 }
 
+// Through a living room whose reverberation drowns the direct sound, the mark is faint most of the time: the readings
+// come on without a break long enough for the app to lose sync, though no few seconds of sound would bear the
+// timeline out by themselves.
+TEST(Receiver, HoldsTheTimelineThroughAFaintLivingRoom) {
+    constexpr double LENGTH = 60;
+    for (const unsigned seed : {11, 13}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Dice dice(seed);
+        const Sound sent = marked(recordedMusic(LENGTH, dice), 56);
+        const std::vector<Reading> readings = listen(LivingRoom(dice, 0.9).hear(sent));
+        ASSERT_FALSE(readings.empty());
+        EXPECT_LE(readings.front().heard, 12);
+        EXPECT_LE(longestGap(readings, readings.front().heard, LENGTH), 6);
+    }
+}
+
 }  // namespace

@@ -47,4 +47,43 @@ TEST(Tracker, LetsGoOfATimelineSoonAfterASeek) {
     }
 }
 
+/// The verdicts of a tracker that hears `heard` half a second at a time, and when each came, in seconds heard.
+std::vector<std::pair<double, Tracker::Verdict>> judgeAsItComes(Tracker& tracker, std::span<const float> heard) {
+    constexpr std::size_t HALF = INPUT_RATE / 2;
+    std::vector<std::pair<double, Tracker::Verdict>> verdicts;
+    for (std::size_t end = HALF; end <= heard.size(); end += HALF) {
+        tracker.hear({heard.first(end), 0});
+        verdicts.emplace_back(static_cast<double>(end) / INPUT_RATE, tracker.judge());
+    }
+    return verdicts;
+}
+
+/// When the mark ends, as when the set is switched to an unmarked channel, confirmations stop within a couple of
+/// seconds, though the sound before bears the timeline out for long; and unmarked sound alone never bears out a
+/// timeline.
+TEST(Tracker, HoldsNoTimelineInUnmarkedSound) {
+    Dice dice(12);
+    constexpr double MARKED = 6;
+    const Sound programme = music(36, dice);
+    const Sound sent = marked(programme, 56);
+    const std::vector<float> found = whitened(excerpt(sent, 0, 3));
+    const std::optional<Timeline> timeline = Searcher().search({found, 0}, 200e-6);
+    ASSERT_TRUE(timeline.has_value());
+
+    Sound ended = excerpt(sent, 0, MARKED);
+    append(ended, excerpt(programme, MARKED, 30));
+    const struct {
+        const char* name;
+        Sound sound;
+        double markEnds;
+    } cases[] = {{"a mark that ends", ended, MARKED}, {"unmarked sound", excerpt(programme, 0, 36), 0}};
+    for (const auto& each : cases) {
+        Tracker tracker(*timeline);
+        for (const auto& [heard, verdict] : judgeAsItComes(tracker, whitened(each.sound))) {
+            EXPECT_FALSE(verdict == Tracker::Verdict::CONFIRMED && heard > each.markEnds + 2.5)
+                << each.name << ", at " << heard << " s";
+        }
+    }
+}
+
 }  // namespace

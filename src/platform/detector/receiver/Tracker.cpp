@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <numeric>
 
 namespace platform::mark {
@@ -16,32 +17,28 @@ constexpr std::int64_t PIECE = INPUT_RATE / 2;
 /// The stretches, in pieces, over which the newest pieces are weighed together: a mark of ordinary strength is
 /// confirmed by the shorter soon after a change, a faint one by the longer.
 constexpr std::array<std::size_t, 2> WINDOWS = {16, 48};
-/// Paces tried on either side of the timeline's, in steps that move a window's ends a sample apart: the search leaves
-/// the pace out by 8 ppm, and under a tune by far more, which the shorter window's steps of 10 ppm walk back.
-constexpr int PACES = 3;
+/// The pace is corrected by this share of what the best lags of the two halves of a window show, which takes out
+/// noise in those lags while a search's pace, out by up to 30 ppm after a short one, is soon set right.
+constexpr double PACE_GAIN = 0.25;
 
-/// In the mark's samples for each heard one.
-double paceStep(std::size_t pieces) {
-    return 1.0 / (static_cast<double>(pieces) * PIECE);
-}
-constexpr float PACE_MARGIN = 1.25f;
-
-/// As a multiple of the mean power of a chance match of both counters. Chance's power at each of the 17 lags, 7
-/// paces and 2 windows is exponential with a mean of 1, and passes MAX_IMBALANCE once in 5 tries: the best of those
-/// 238 passes both tests 238 x e^-14 / 5 = 4e-5 of the time, once in some 14 hours of judging a timeline that has gone
-/// twice a second, were the judgements independent; those of one window and the next share most of their sound.
+/// As a multiple of the mean power of a chance match of both counters. Chance's power at each of the 17 lags and 2
+/// windows is exponential with a mean of 1, and passes MAX_IMBALANCE once in 5 tries: the best of those 34 passes
+/// both tests 34 x e^-14 / 5 = 6e-6 of the time, once in some 100 hours of judging a timeline that has gone twice a
+/// second, were the judgements independent; those of one window and the next share most of their sound.
 constexpr float CONFIRMING_POWER = 14;
 /// The most that the two counters may differ, against their sum, in power. After a seek an echo can match one alone.
 constexpr float MAX_IMBALANCE = 0.25f;
-/// The newest pieces must bear out what the window's older pieces show of the counters: at least half as much as they
-/// predict there, less two standard deviations of chance, which a timeline that holds misses once in 40 judgements at
-/// worst. A host that dies away into noise misses it too, so this only holds a confirmation back.
+/// The newest pieces, and the newer half of the window, must bear out what the older pieces show of the counters: at
+/// least half as much as they predict there, less two standard deviations of chance, which a timeline that holds
+/// misses once in 40 judgements at worst. Sound from before a seek or the mark's end cannot confirm a timeline alone; a
+/// host that dies away into noise misses it too, so this only holds a confirmation back.
 constexpr std::size_t RECENT_PIECES = 4;
 constexpr float RECENT_SLACK = 2;
 
 /// Where the newest pieces of a window alone match this well, as a multiple of chance's mean power, their best lag must
 /// lie within STEADY_LAGS of the window's: a pace far out, as a search under a tune can leave it, moves the timeline
 /// away from old pieces faster than they let it be corrected. Chance passes it at one of 17 lags once in 1300 tries.
+/// The halves of a window must match as well for their lags to correct the pace.
 constexpr float STEADY_POWER = 10;
 constexpr int STEADY_LAGS = 1;
 
@@ -107,6 +104,10 @@ float lean(Complex part, Complex whole, float chance) {
 
 }  // namespace
 
+Tracker::Sum Tracker::Sum::operator-(const Sum& other) const {
+    return {delayed - other.delayed, advanced - other.advanced, pilot - other.pilot, chance - other.chance};
+}
+
 float Tracker::Sum::power() const {
     return chance > 0 ? std::norm(delayed + advanced) / (2 * chance) : 0;
 }
@@ -151,22 +152,34 @@ void Tracker::hearPiece(const Stretch& stretch) {
 }
 
 Tracker::Verdict Tracker::judge() {
-    const std::optional<Hypothesis> found = best();
-    if (!found) {
+    const std::vector<Hypothesis> found = candidates();
+    if (found.empty()) {
         return Verdict::UNSURE;
     }
-    const Sum whole = sum(*found);
-    const std::optional<Recent> recent = recentOf(*found);
-    if (contradicted(*found)) {
+    if (contradicted()) {
         return Verdict::GONE;
     }
-    if (whole.power() <= CONFIRMING_POWER || !steady(*found) ||
-        std::norm(whole.delayed - whole.advanced) > MAX_IMBALANCE * std::norm(whole.delayed + whole.advanced) ||
-        (recent && !recent->agrees())) {
+    // The pace is measured whether or not the timeline is confirmed: one far out drifts over a window, which it must
+    // not to confirm.
+    if (const std::optional<int> drift = driftOver(found.front()); drift && *drift != 0) {
+        correctPace(found.front(), *drift);
+    }
+    const auto confirms =
+        std::ranges::find_if(found, [this](const Hypothesis& hypothesis) { return bears(hypothesis); });
+    if (confirms == found.end()) {
         return Verdict::UNSURE;
     }
-    correct(*found);
+    correct(*confirms);
     return Verdict::CONFIRMED;
+}
+
+/// Whether the pieces of the hypothesis bear its timeline out: well enough, and lately too.
+bool Tracker::bears(const Hypothesis& hypothesis) const {
+    const Sum whole = sum(hypothesis);
+    return whole.power() > CONFIRMING_POWER &&
+           std::norm(whole.delayed - whole.advanced) <= MAX_IMBALANCE * std::norm(whole.delayed + whole.advanced) &&
+           steady(hypothesis) && std::abs(driftOver(hypothesis).value_or(0)) <= STEADY_LAGS &&
+           bearsOut(hypothesis, RECENT_PIECES) && bearsOut(hypothesis, hypothesis.count / 2);
 }
 
 /// Whether the newest pieces, where they stand out by themselves, match best where the whole window does.
@@ -174,92 +187,77 @@ bool Tracker::steady(const Hypothesis& hypothesis) const {
     if (hypothesis.count < 2 * RECENT_PIECES) {
         return true;
     }
-    Hypothesis recent = hypothesis;
-    float most = 0;
-    for (int lag = -REACH; lag <= REACH; ++lag) {
-        if (const float power = sum({lag, hypothesis.pace, hypothesis.count}, hypothesis.count - RECENT_PIECES).power();
-            power > most) {
-            most = power;
-            recent.lag = lag;
-        }
-    }
-    return most < STEADY_POWER || std::abs(recent.lag - hypothesis.lag) <= STEADY_LAGS;
+    const auto [lag, power] = bestLag([&](int at) {
+        return sum({at, hypothesis.count}, hypothesis.count - RECENT_PIECES);
+    });
+    return power < STEADY_POWER || std::abs(lag - hypothesis.lag) <= STEADY_LAGS;
 }
 
-bool Tracker::Recent::agrees() const {
-    return score >= expected / 2 - RECENT_SLACK;
-}
-
-/// How the newest pieces match both counters together, against what the older pieces of the hypothesis predict.
-std::optional<Tracker::Recent> Tracker::recentOf(const Hypothesis& hypothesis) const {
-    if (hypothesis.count <= RECENT_PIECES) {
-        return std::nullopt;
+/// Whether the newest `recent` pieces of the hypothesis match both counters together at least half as well as the
+/// older pieces predict there, less RECENT_SLACK standard deviations of chance.
+bool Tracker::bearsOut(const Hypothesis& hypothesis, std::size_t recent) const {
+    if (hypothesis.count <= recent) {
+        return true;
     }
     const Sum whole = sum(hypothesis);
-    const Sum recent = sum(hypothesis, hypothesis.count - RECENT_PIECES);
-    const Complex older = whole.delayed + whole.advanced - recent.delayed - recent.advanced;
-    const float olderChance = whole.chance - recent.chance;
-    if (older == Complex() || olderChance <= 0 || recent.chance <= 0) {
-        return std::nullopt;
+    const Sum newest = sum(hypothesis, hypothesis.count - recent);
+    const Complex older = whole.delayed + whole.advanced - newest.delayed - newest.advanced;
+    const float olderChance = whole.chance - newest.chance;
+    if (older == Complex() || olderChance <= 0 || newest.chance <= 0) {
+        return true;
     }
     // Both counters together have twice the chance power of one.
-    return Recent{.expected = std::abs(older) * std::sqrt(recent.chance) / olderChance,
-                  .score = lean(recent.delayed + recent.advanced, older, 2 * recent.chance)};
+    const float expected = std::abs(older) * std::sqrt(newest.chance) / olderChance;
+    return lean(newest.delayed + newest.advanced, older, 2 * newest.chance) >= expected / 2 - RECENT_SLACK;
 }
 
 bool Tracker::heardLately() {
-    const std::optional<Hypothesis> found = best();
-    if (!found || found->count <= LATELY) {
-        return found.has_value();
+    const std::vector<Hypothesis> found = candidates();
+    if (found.empty() || found.front().count <= LATELY) {
+        return !found.empty();
     }
-    const Sum whole = sum(*found);
-    const Sum lately = sum(*found, found->count - LATELY);
+    const Sum whole = sum(found.front());
+    const Sum lately = sum(found.front(), found.front().count - LATELY);
     return lean(lately.delayed, whole.delayed, lately.chance) > LATELY_SCORE &&
            lean(lately.advanced, whole.advanced, lately.chance) > LATELY_SCORE;
 }
 
-/// The lag, pace and window at which the counters match best, as a share of chance's power. Another pace than the
-/// timeline's must match clearly better: under a tune, whose matches spread over many lags, chance would otherwise
-/// walk the pace away.
-std::optional<Tracker::Hypothesis> Tracker::best() const {
-    std::optional<Hypothesis> found;
-    float most = 0;
+/// For each window, the lag at which the counters match best; the best first.
+std::vector<Tracker::Hypothesis> Tracker::candidates() const {
+    std::vector<std::pair<float, Hypothesis>> found;
     for (const std::size_t window : WINDOWS) {
         const std::size_t count = std::min(window, _pieces.size());
-        // Over less, each step of pace would be too coarse to take on one match.
-        const int paces = count >= WINDOWS.front() / 2 ? PACES : 0;
-        std::array<std::pair<float, Hypothesis>, 2> bests{};
-        for (int pace = -paces; pace <= paces; ++pace) {
-            for (int lag = -REACH; lag <= REACH; ++lag) {
-                const Hypothesis hypothesis{lag, pace, count};
-                const float power = sum(hypothesis).power();
-                for (auto& [bestPower, best] : std::span(bests).first(pace == 0 ? 2 : 1)) {
-                    if (power > bestPower) {
-                        bestPower = power;
-                        best = hypothesis;
-                    }
-                }
-            }
-        }
-        const auto& [power, hypothesis] = bests[0].first > PACE_MARGIN * bests[1].first ? bests[0] : bests[1];
-        if (power > most) {
-            most = power;
-            found = hypothesis;
+        const auto [lag, power] = bestLag([&](int at) { return sum({at, count}); });
+        if (power > 0) {
+            found.emplace_back(power, Hypothesis{lag, count});
         }
         if (count == _pieces.size()) {
             break;
         }
     }
-    return found;
+    std::ranges::sort(found, std::ranges::greater(), &std::pair<float, Hypothesis>::first);
+    std::vector<Hypothesis> hypotheses;
+    std::ranges::transform(found, std::back_inserter(hypotheses), &std::pair<float, Hypothesis>::second);
+    return hypotheses;
+}
+
+/// The lag of the REACH on either side at which `sumAt(lag)` matches both counters best, and its power.
+std::pair<int, float> Tracker::bestLag(const std::function<Sum(int)>& sumAt) {
+    std::pair<int, float> best{0, 0};
+    for (int lag = -REACH; lag <= REACH; ++lag) {
+        if (const float power = sumAt(lag).power(); power > best.second) {
+            best = {lag, power};
+        }
+    }
+    return best;
 }
 
 /// The newest `hypothesis.count` pieces but the first `skipped`, each at the lag that the hypothesis gives it now.
 Tracker::Sum Tracker::sum(const Hypothesis& hypothesis, std::size_t skipped) const {
     Sum total;
-    const double pace = hypothesis.pace * paceStep(hypothesis.count);
     for (auto piece = _pieces.end() - static_cast<std::ptrdiff_t>(hypothesis.count - skipped); piece != _pieces.end();
          ++piece) {
-        const double expected = _timeline.positionAt(piece->start) + hypothesis.lag + pace * (piece->start - _heardTo);
+        const double expected = _timeline.positionAt(piece->start) + hypothesis.lag;
         const std::int64_t index = std::llround(expected) - piece->position + REACH;
         if (index < 0 || index > 2 * REACH) {
             continue;
@@ -273,13 +271,13 @@ Tracker::Sum Tracker::sum(const Hypothesis& hypothesis, std::size_t skipped) con
 }
 
 /// Whether the pilot stands out over the newest pieces where the counters do not, as after a jump by whole frames.
-bool Tracker::contradicted(const Hypothesis& hypothesis) const {
+bool Tracker::contradicted() const {
     for (const std::size_t recent : PILOT_RECENT) {
         if (recent > _pieces.size()) {
             return false;
         }
         for (int lag = -REACH; lag <= REACH; ++lag) {
-            const Sum newest = sum({lag, hypothesis.pace, recent});
+            const Sum newest = sum({lag, recent});
             if (newest.chance <= 0) {
                 continue;
             }
@@ -308,11 +306,29 @@ const Tracker::LapSequences& Tracker::sequencesOf(int lap) {
 
 /// Moves the timeline to the hypothesis, from the newest sound on.
 void Tracker::correct(const Hypothesis& hypothesis) {
-    const double pace = _timeline.pace + hypothesis.pace * paceStep(hypothesis.count);
     _timeline.position = _timeline.positionAt(_heardTo) + hypothesis.lag;
     _timeline.heard = _heardTo;
-    _timeline.pace = std::clamp(pace, NOMINAL_PACE * (1 - MAX_DRIFT), NOMINAL_PACE * (1 + MAX_DRIFT));
     _confirmedAt = _heardTo;
+}
+
+/// How many samples later the newer half of the window matches best than the older, if both stand out by themselves.
+std::optional<int> Tracker::driftOver(const Hypothesis& hypothesis) const {
+    const std::size_t half = hypothesis.count / 2;
+    if (half < RECENT_PIECES) {
+        return std::nullopt;
+    }
+    const auto newerAt = [&](int lag) { return sum({lag, hypothesis.count}, hypothesis.count - half); };
+    const auto [older, olderPower] = bestLag([&](int lag) { return sum({lag, hypothesis.count}) - newerAt(lag); });
+    const auto [newer, newerPower] = bestLag(newerAt);
+    return std::min(olderPower, newerPower) >= STEADY_POWER ? std::optional(newer - older) : std::nullopt;
+}
+
+/// Corrects the pace by a share of the drift over the window.
+void Tracker::correctPace(const Hypothesis& hypothesis, int drift) {
+    const double pace = _timeline.pace + PACE_GAIN * drift / static_cast<double>(hypothesis.count / 2 * PIECE);
+    _timeline.position = _timeline.positionAt(_heardTo);
+    _timeline.heard = _heardTo;
+    _timeline.pace = std::clamp(pace, NOMINAL_PACE * (1 - MAX_DRIFT), NOMINAL_PACE * (1 + MAX_DRIFT));
 }
 
 }  // namespace platform::mark

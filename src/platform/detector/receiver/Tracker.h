@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -59,20 +60,10 @@ private:
         float chance;
     };
 
-    /// A lag and a pace, against the timeline, for the newest pieces.
+    /// A lag against the timeline, for the newest `count` pieces.
     struct Hypothesis {
         int lag = 0;
-        int pace = 0;
         std::size_t count = 0;
-    };
-
-    /// How far the newest pieces lean towards the older, in standard deviations of chance, and how far the older
-    /// predict.
-    struct Recent {
-        float expected;
-        float score;
-
-        bool agrees() const;
     };
 
     /// What the pieces of a hypothesis add up to.
@@ -82,19 +73,24 @@ private:
         Complex pilot;
         float chance = 0;
 
+        Sum operator-(const Sum& other) const;
         /// Of both counters together, as a multiple of chance's mean.
         float power() const;
     };
 
     void hearPiece(const Stretch& piece);
     Sum sum(const Hypothesis& hypothesis, std::size_t first = 0) const;
-    std::optional<Hypothesis> best() const;
-    bool contradicted(const Hypothesis& hypothesis) const;
-    std::optional<Recent> recentOf(const Hypothesis& hypothesis) const;
+    std::vector<Hypothesis> candidates() const;
+    bool bears(const Hypothesis& hypothesis) const;
+    static std::pair<int, float> bestLag(const std::function<Sum(int)>& sumAt);
+    bool contradicted() const;
+    bool bearsOut(const Hypothesis& hypothesis, std::size_t recent) const;
     bool steady(const Hypothesis& hypothesis) const;
     /// Made when the timeline first reaches the lap.
     const LapSequences& sequencesOf(int lap);
     void correct(const Hypothesis& hypothesis);
+    std::optional<int> driftOver(const Hypothesis& hypothesis) const;
+    void correctPace(const Hypothesis& hypothesis, int drift);
 
     Timeline _timeline;
     double _heardTo = 0;
