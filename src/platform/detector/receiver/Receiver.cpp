@@ -22,7 +22,6 @@ constexpr std::int64_t LONGEST_EVERY = 4;
 /// searches; after that, the tracker, a short and a long search each come once in so many listens.
 constexpr double TRACKING_SECONDS = 4;
 constexpr std::int64_t FOLLOWING_EVERY = 4;
-constexpr std::int64_t CONFIRMED_SEARCH_EVERY = 1000000;
 /// A tracker that has not confirmed its timeline for this long may have lost it, though a search still finds it.
 constexpr double LOST_SECONDS = 8;
 /// Two timelines this close, in the mark's samples, are the same.
@@ -57,12 +56,11 @@ bool Receiver::listen() {
     }
     const bool silent = std::ranges::all_of(fresh.samples, [](float sample) { return sample == 0; });
     const bool lostBefore = _lost;
-    _found = false;
     const bool fixed = !silent && find(fresh);
-    // Sound in which a search found a timeline is dropped: it would only bring back the old time after a seek. So is
-    // sound from before a jump, and all but what a short search needs of sound that the tracker confirmed.
-    std::int64_t spent = _found ? std::ssize(_fresh) : fresh.start - _freshStart;
-    if ((fixed && !_found) || (_lost && !lostBefore)) {
+    // Sound that has given a fix is dropped: it would only bring back the old time after a seek. So is sound from
+    // before a jump.
+    std::int64_t spent = fixed ? std::ssize(_fresh) : fresh.start - _freshStart;
+    if (_lost && !lostBefore) {
         spent = std::max(spent, fresh.last(SHORT_SECONDS).start - _freshStart);
     }
     _fresh.erase(_fresh.begin(), _fresh.begin() + spent);
@@ -88,12 +86,7 @@ bool Receiver::find(const Stretch& fresh) {
 /// short search every other listen finds a seek soon.
 bool Receiver::follow(const Stretch& fresh, std::int64_t listens) {
     switch (_tracker->judge()) {
-        case Tracker::Verdict::CONFIRMED:
-            // Now and then a search, which finds a seek elsewhere sooner than the tracker can tell it.
-            if (listens % CONFIRMED_SEARCH_EVERY == 0) {
-                search(fresh.last(SHORT_SECONDS), MAX_DRIFT);
-            }
-            return true;
+        case Tracker::Verdict::CONFIRMED: return true;
         case Tracker::Verdict::GONE:
             _tracker.reset();
             _lost = true;
@@ -142,7 +135,6 @@ bool Receiver::search(const Stretch& stretch, double maxDrift) {
         return false;
     }
     _tracker = std::move(next);
-    _found = true;
     return true;
 }
 

@@ -29,11 +29,11 @@ constexpr float CONFIRMING_POWER = 14;
 /// The most that the two counters may differ, against their sum, in power. After a seek an echo can match one alone.
 constexpr float MAX_IMBALANCE = 0.25f;
 /// The newest pieces, and the newer half of the window, must bear out what the older pieces show of the counters: at
-/// least half as much as they predict there, less two standard deviations of chance, which a timeline that holds
-/// misses once in 40 judgements at worst. Sound from before a seek or the mark's end cannot confirm a timeline alone; a
+/// least half as much as they predict there, less 1.5 standard deviations of chance, which a timeline that holds
+/// misses once in 15 judgements at worst. Sound from before a seek or the mark's end cannot confirm a timeline alone; a
 /// host that dies away into noise misses it too, so this only holds a confirmation back.
-constexpr std::size_t RECENT_PIECES = 4;
-constexpr float RECENT_SLACK = 2;
+constexpr std::size_t RECENT_PIECES = 3;
+constexpr float RECENT_SLACK = 1.5f;
 
 /// Where the newest pieces of a window alone match this well, as a multiple of chance's mean power, their best lag must
 /// lie within STEADY_LAGS of the window's: a pace far out, as a search under a tune can leave it, moves the timeline
@@ -72,6 +72,29 @@ std::vector<Complex> waveform(AnalyticFft& fft, Spectrum sequence, const Spectru
     wave.resize(FRAME + 2 * REACH);
     std::copy_n(wave.begin(), 2 * REACH, wave.begin() + FRAME);
     return wave;
+}
+
+/// The paths but those a whole number of slots from the strongest, give or take SLOT_MARGIN samples. Through such a
+/// path, a seek by as many frames matches both counters of the old timeline at once, one on the path and one on the
+/// strongest, as a direct sound alone cannot.
+Spectrum withoutWholeSlots(AnalyticFft& fft, Spectrum paths) {
+    if (paths.empty()) {
+        return paths;
+    }
+    constexpr int SLOT_MARGIN = 2;
+    std::vector<Complex> delays = fft.inverse(std::move(paths));
+    for (int delay = SLOT - SLOT_MARGIN; delay <= FRAME - SLOT + SLOT_MARGIN; ++delay) {
+        const int off = (delay + SLOT_MARGIN) % SLOT;
+        if (off <= 2 * SLOT_MARGIN) {
+            delays[delay] = {};
+        }
+    }
+    // The forward transform, by way of the inverse: the conjugate of the inverse of the conjugate.
+    std::ranges::for_each(delays, [](Complex& value) { value = std::conj(value); });
+    Spectrum spectrum = fft.inverse(std::move(delays));
+    spectrum.resize(FRAME / 2 + 1);
+    std::ranges::for_each(spectrum, [](Complex& value) { value = std::conj(value); });
+    return spectrum;
 }
 
 /// How `sound` matches a sequence that turns by `turn` each frame, if it begins within REACH of `position`.
@@ -114,6 +137,7 @@ float Tracker::Sum::power() const {
 
 Tracker::Tracker(const Timeline& timeline) : _timeline(timeline), _confirmedAt(timeline.heard) {
     AnalyticFft fft(FRAME);
+    _timeline.paths = withoutWholeSlots(fft, std::move(_timeline.paths));
     _pilot = waveform(fft, pilotSequence(), _timeline.paths);
 }
 
