@@ -21,14 +21,13 @@ void operator+=(Cost& total, const Cost& more) {
     total = {total.cpu + more.cpu, total.heard + more.heard};
 }
 
-void listen(std::span<const float> sound,
-            const std::function<void(double, const std::optional<platform::mark::Fix>&, Cost)>& step) {
+void listen(std::span<const float> sound, const std::function<void(double, const platform::mark::News&, Cost)>& step) {
     const std::size_t piece = samplesIn(PIECE_SECONDS);
     platform::mark::Receiver receiver;
     for (std::size_t end = piece; end <= sound.size(); end += piece) {
         const double before = threadSeconds();
-        const std::optional<platform::mark::Fix> fix = receiver.push(sound.subspan(end - piece, piece));
-        step(static_cast<double>(end) / RATE, fix, Cost{threadSeconds() - before, PIECE_SECONDS});
+        const platform::mark::News news = receiver.push(sound.subspan(end - piece, piece));
+        step(static_cast<double>(end) / RATE, news, Cost{threadSeconds() - before, PIECE_SECONDS});
     }
 }
 

@@ -22,8 +22,7 @@ void operator+=(Cost& total, const Cost& more);
 /// Seconds of sound in each piece that the microphone gives.
 constexpr double PIECE_SECONDS = 0.1;
 
-/// Feeds `sound` to a fresh receiver, and calls `step(seconds, fix, cost)` after each piece.
-void listen(std::span<const float> sound,
-            const std::function<void(double, const std::optional<platform::mark::Fix>&, Cost)>& step);
+/// Feeds `sound` to a fresh receiver, and calls `step(seconds, news, cost)` after each piece.
+void listen(std::span<const float> sound, const std::function<void(double, const platform::mark::News&, Cost)>& step);
 
 }  // namespace sim

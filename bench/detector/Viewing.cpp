@@ -14,11 +14,14 @@ constexpr double POPUP_AFTER = 10;
 
 AppScreen::AppScreen() : _clock([this](const std::string& code, const std::string& level) { raise(code, level); }) {}
 
-bool AppScreen::step(double now, const std::optional<platform::mark::Fix>& fix) {
+bool AppScreen::step(double now, const platform::mark::News& news) {
     _now = now;
     _clock.advanceTo(now);
-    if (fix) {
-        _clock.hear(*fix, now);
+    if (news.lost) {
+        _clock.lose();
+    }
+    if (news.fix) {
+        _clock.hear(*news.fix, now);
     }
     const bool comes = _popupDue && now >= *_popupDue;
     _popupDue = comes ? std::nullopt : _popupDue;
@@ -66,14 +69,15 @@ Viewing watch(std::span<const float> heard, int episode, double markStart, doubl
             viewing.gaps.push_back(at - outSince);
         }
     };
-    listen(heard, [&](double at, const std::optional<platform::mark::Fix>& fix, Cost cost) {
+    listen(heard, [&](double at, const platform::mark::News& news, Cost cost) {
+        const std::optional<platform::mark::Fix>& fix = news.fix;
         now = at;
         const double markTime = markStart + at * pace;
         if (fix) {
             ++viewing.fixes;
             viewing.wrong += fix->episode != episode || std::abs(fix->seconds - markTime) > IN_SYNC_SECONDS;
         }
-        viewing.popups += screen.step(now, fix);
+        viewing.popups += screen.step(now, news);
         viewing.seconds += PIECE_SECONDS;
         viewing.sinceFirstSync += screen.held() || viewing.sinceFirstSync > 0 ? PIECE_SECONDS : 0;
         const bool right = screen.shows(episode, markTime);

@@ -26,9 +26,9 @@ public:
     AppScreen(const AppScreen&) = delete;
     AppScreen& operator=(const AppScreen&) = delete;
 
-    /// After each piece heard, at `now`, with the fix that it gave if any. Gives whether the sync-dropped popup came
+    /// After each piece heard, at `now`, with what the receiver made of it. Gives whether the sync-dropped popup came
     /// up.
-    bool step(double now, const std::optional<platform::mark::Fix>& fix);
+    bool step(double now, const platform::mark::News& news);
 
     bool held() const { return _held; }
     /// Whether it shows `episode` within IN_SYNC_SECONDS of the mark's clock at `markTime`.

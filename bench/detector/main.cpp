@@ -123,12 +123,13 @@ void judge(const Sound& sound, const Trial& trial, Tally& tally) {
     double follow = NEVER;
     double lastFix = NEVER;
     AppScreen screen;
-    listen(sound, [&](double now, const std::optional<mark::Fix>& fix, Cost cost) {
+    listen(sound, [&](double now, const mark::News& news, Cost cost) {
+        const std::optional<mark::Fix>& fix = news.fix;
         if (lock != NEVER && (now <= LEG_SECONDS || follow != NEVER)) {
             tally.inSync += cost;
             tally.longestGap = std::max(tally.longestGap, now - lastFix);
         }
-        screen.step(now, fix);
+        screen.step(now, news);
         if (now > LEG_SECONDS && screen.shows(trial.episode, mark::START_SECONDS + trial.from + now * trial.pace)) {
             tally.oldShown = std::max(tally.oldShown, now - LEG_SECONDS);
         }
@@ -359,8 +360,8 @@ void measureUnmarked(const std::vector<Programme>& programmes, const Sound& talk
     for (int minute = firstMinute; minute < firstMinute + minutes; ++minute) {
         const Sound programme = someOf(programmes[minute % programmes.size()].sound, SECONDS, dice);
         const Sound others = someOf(talkers, SECONDS, dice);
-        listen(LivingRoom(dice).hear(programme, others), [&](double, const std::optional<mark::Fix>& fix, Cost cost) {
-            locks += fix.has_value();
+        listen(LivingRoom(dice).hear(programme, others), [&](double, const mark::News& news, Cost cost) {
+            locks += news.fix.has_value();
             searching += cost;
         });
     }

@@ -78,11 +78,14 @@ private:
         constexpr std::size_t STEP = mark::INPUT_RATE / 100;
         while (!samples.empty()) {
             const std::size_t count = std::min(samples.size(), STEP - _heard % STEP);
-            const std::optional<mark::Fix> fix = _receiver.push(samples.first(count));
+            const mark::News news = _receiver.push(samples.first(count));
             samples = samples.subspan(count);
             _heard += count;
             _clock.advanceTo(position());
-            if (fix) {
+            if (news.lost) {
+                _clock.lose();
+            }
+            if (const std::optional<mark::Fix>& fix = news.fix) {
                 _episode = fix->episode;
                 ++_fixes;
                 _clock.hear(*fix, position());

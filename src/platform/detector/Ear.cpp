@@ -54,9 +54,12 @@ void Ear::decode() {
         }
         return _receiver->push(samples);
     };
-    _decoding = _worker.run(*this, std::move(work), [this, heardAt = device().uptime()](std::optional<mark::Fix> fix) {
-        if (fix) {
-            _handlers.onFix(*fix, heardAt);
+    _decoding = _worker.run(*this, std::move(work), [this, heardAt = device().uptime()](const mark::News& news) {
+        if (news.lost) {
+            _handlers.onLost();
+        }
+        if (news.fix) {
+            _handlers.onFix(*news.fix, heardAt);
         }
     });
     _handlers.onLevel(std::min(peak, 1.0f));

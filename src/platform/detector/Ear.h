@@ -17,6 +17,8 @@ public:
     struct Handlers {
         /// `heardAt` is the device's uptime at which the fix was true.
         std::function<void(const mark::Fix& fix, Seconds heardAt)> onFix;
+        /// The timeline of the fixes so far has plainly gone, as after a seek. A fix may follow at once.
+        std::function<void()> onLost;
         /// The peak amplitude of each tenth of a second or so.
         std::function<void(float peak)> onLevel;
         /// The microphone could not be opened, or has gone away. Nothing follows.

@@ -50,6 +50,12 @@ void ProgrammeClock::hear(const mark::Fix& fix, double heardAt) {
     }
 }
 
+void ProgrammeClock::lose() {
+    if (_sync == Sync::HELD) {
+        loseSync();
+    }
+}
+
 void ProgrammeClock::reset() {
     _events.clear();
     _sync = Sync::NOT_YET;
@@ -57,12 +63,16 @@ void ProgrammeClock::reset() {
     _played.reset();
 }
 
+void ProgrammeClock::loseSync() {
+    _sync = Sync::LOST;
+    _played.reset();
+    _raise("syncLost", timeText(time()));
+}
+
 void ProgrammeClock::tick(double now) {
     const double elapsed = now - std::exchange(_now, now);
     if (now - _confirmedAt > MAX_COAST) {
-        _sync = Sync::LOST;
-        _played.reset();
-        _raise("syncLost", timeText(time()));
+        loseSync();
         return;
     }
     const double programmeTime = time();

@@ -21,6 +21,8 @@ public:
     void advanceTo(double now);
     /// `heardAt` is when the fix was true, which is a little while ago by the time it has been worked out.
     void hear(const mark::Fix& fix, double heardAt);
+    /// The receiver has heard the programme jump or go: sync is lost now, without coasting.
+    void lose();
 
     /// Programme time is the mark's clock plus this.
     void setTimeOffset(double seconds) { _offset = seconds; }
@@ -33,6 +35,7 @@ private:
     enum class Sync { NOT_YET, HELD, LOST };
 
     void tick(double now);
+    void loseSync();
     double time() const { return _now + _markAhead + _offset; }
 
     Raise _raise;

@@ -102,6 +102,11 @@ void WatermarkDetector::startMic() {
             hear(fix, heardAt);
         }
     };
+    const auto onLost = [this] {
+        if (!_scripted && _ticking.isActive()) {
+            _clock.lose();
+        }
+    };
     const auto onLevel = [this](float peak) {
         if (_monitorThreshold && peak >= *_monitorThreshold) {
             raise("audioMonitorEvent", fmt::format("{:.4f}", peak));
@@ -111,7 +116,7 @@ void WatermarkDetector::startMic() {
         stopMic();
         raise("micdenied", "error");
     };
-    _ear = make<Ear>(Ear::Handlers{guard(onFix), guard(onLevel), guard(onDeaf)});
+    _ear = make<Ear>(Ear::Handlers{guard(onFix), guard(onLost), guard(onLevel), guard(onDeaf)});
 }
 
 void WatermarkDetector::stopMic() {

@@ -89,6 +89,22 @@ TEST_F(ProgrammeClockTest, CoastsTwelveSecondsThenStopsUntilResync) {
     EXPECT_THAT(taken(), ElementsAre("resync 142.000"));
 }
 
+/// A jump that the receiver hears loses sync at once, where coasting would go on showing the old moment.
+TEST_F(ProgrammeClockTest, LosesSyncAtOnceWhenTheReceiverHearsAJump) {
+    hear(56, 100);
+    run(1);
+    taken();
+    clock.lose();
+    EXPECT_THAT(taken(), ElementsAre("syncLost 101.000"));
+    const std::size_t shown = times.size();
+    run(5);
+    EXPECT_EQ(times.size(), shown);
+    clock.lose();
+    EXPECT_THAT(taken(), IsEmpty());
+    hear(56, 200);
+    EXPECT_THAT(taken(), ElementsAre("resync 200.000"));
+}
+
 TEST_F(ProgrammeClockTest, AStallOfTheCallerLooksLikeSteadyPlay) {
     add("brief", 101, 102);
     hear(56, 100);

@@ -37,7 +37,7 @@ std::vector<Reading> listen(std::span<const float> sound) {
     Receiver receiver;
     std::vector<Reading> readings;
     for (std::size_t end = PIECE; end <= sound.size(); end += PIECE) {
-        if (const auto fix = receiver.push(sound.subspan(end - PIECE, PIECE))) {
+        if (const auto fix = receiver.push(sound.subspan(end - PIECE, PIECE)).fix) {
             const double heard = static_cast<double>(end) / INPUT_RATE;
             readings.push_back({heard, fix->episode, fix->seconds - START_SECONDS - heard});
         }
@@ -135,7 +135,8 @@ TEST(Receiver, FollowsTheTimelineAgainAfterANoiseHasDrownedItForLong) {
 // After a seek by whole frames, a search may still find the old timeline in the sound from before the seek, since
 // pilot and id run on through it: where the tracker does not confirm that sound (a room whose reverberation is far
 // stronger than the direct sound), what a search finds of the followed timeline is read only if the newest sound bears
-// it out by itself.
+// it out by itself. The tracker weighs the last seconds together, and in this room goes on confirming the old timeline
+// for up to 3.5 s on them: that long, and no longer.
 TEST(Receiver, DropsTheOldMomentSoonAfterASeekThatASearchStillHears) {
     Dice dice(34);
     constexpr double SEEK = 16;
@@ -145,7 +146,7 @@ TEST(Receiver, DropsTheOldMomentSoonAfterASeekThatASearchStillHears) {
     const std::vector<Reading> readings = listen(LivingRoom(dice, 1.0).hear(sound));
     EXPECT_FALSE(readings.empty());
     for (const Reading& reading : readings) {
-        EXPECT_FALSE(reading.heard > SEEK + 2 && std::abs(reading.origin - 1) < TOLERANCE) << "at " << reading.heard;
+        EXPECT_FALSE(reading.heard > SEEK + 4 && std::abs(reading.origin - 1) < TOLERANCE) << "at " << reading.heard;
     }
 }
 
@@ -277,6 +278,22 @@ TEST(Receiver, HearsNothingInUnmarkedOrBrokenSoundAndRecovers) {
     const double lock = timeOfChange(listen(sound), {}, {0, 300, -7});
     EXPECT_GT(lock, 7);
     EXPECT_LE(lock, 7 + 2.1);
+}
+
+// Through a living room whose reverberation drowns the direct sound, the mark is faint most of the time: the readings
+// come on without a break long enough for the app to lose sync, though no few seconds of sound would bear the
+// timeline out by themselves.
+TEST(Receiver, HoldsTheTimelineThroughAFaintLivingRoom) {
+    constexpr double LENGTH = 60;
+    for (const unsigned seed : {11, 13}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Dice dice(seed);
+        const Sound sent = marked(recordedMusic(LENGTH, dice), 56);
+        const std::vector<Reading> readings = listen(LivingRoom(dice, 0.9).hear(sent));
+        ASSERT_FALSE(readings.empty());
+        EXPECT_LE(readings.front().heard, 12);
+        EXPECT_LE(longestGap(readings, readings.front().heard, LENGTH), 6);
+    }
 }
 
 }  // namespace

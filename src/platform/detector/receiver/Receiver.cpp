@@ -1,6 +1,7 @@
 #include "platform/detector/receiver/Receiver.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::mark {
 
@@ -28,7 +29,7 @@ constexpr double SAME_TIMELINE = 0.02 * RATE;
 
 }  // namespace
 
-std::optional<Fix> Receiver::push(std::span<const float> samples) {
+News Receiver::push(std::span<const float> samples) {
     bool fixed = false;
     while (!samples.empty()) {
         const std::int64_t count = std::min<std::int64_t>(std::ssize(samples), LISTEN_EVERY - _heard % LISTEN_EVERY);
@@ -39,21 +40,30 @@ std::optional<Fix> Receiver::push(std::span<const float> samples) {
             fixed |= listen();
         }
     }
-    if (!fixed) {
-        return std::nullopt;
+    News news{.lost = std::exchange(_lost, false)};
+    if (fixed) {
+        const Timeline& timeline = _tracker->timeline();
+        _followed = timeline;
+        const double position = timeline.positionAt(static_cast<double>(_heard)) + timeline.lead;
+        news.fix = Fix{timeline.episode, START_SECONDS + position / RATE};
     }
-    const Timeline& timeline = _tracker->timeline();
-    _followed = timeline;
-    const double position = timeline.positionAt(static_cast<double>(_heard)) + timeline.lead;
-    return Fix{timeline.episode, START_SECONDS + position / RATE};
+    return news;
 }
 
 bool Receiver::listen() {
     const Stretch fresh = Stretch{_fresh, _freshStart}.last(LONGEST_SECONDS);
+    if (_tracker) {
+        _tracker->hear(fresh);
+    }
     const bool silent = std::ranges::all_of(fresh.samples, [](float sample) { return sample == 0; });
+    const bool lostBefore = _lost;
     const bool fixed = !silent && find(fresh);
-    // Sound that has given a fix is dropped: it would only bring back the old time after a seek.
-    const std::int64_t spent = fixed ? std::ssize(_fresh) : fresh.start - _freshStart;
+    // Sound that has given a fix is dropped: it would only bring back the old time after a seek. So is sound from
+    // before a jump.
+    std::int64_t spent = fixed ? std::ssize(_fresh) : fresh.start - _freshStart;
+    if (_lost && !lostBefore) {
+        spent = std::max(spent, fresh.last(SHORT_SECONDS).start - _freshStart);
+    }
     _fresh.erase(_fresh.begin(), _fresh.begin() + spent);
     _freshStart += spent;
     return fixed;
@@ -76,10 +86,21 @@ bool Receiver::find(const Stretch& fresh) {
 /// pause, and searching as often as when nothing is known would cost much and seldom find another. Before that, a
 /// short search every other listen finds a seek soon.
 bool Receiver::follow(const Stretch& fresh, std::int64_t listens) {
-    const bool settled = fresh.seconds() > TRACKING_SECONDS;
-    if ((!settled || listens % FOLLOWING_EVERY == FOLLOWING_EVERY - 1) && _tracker->confirm(fresh)) {
-        return true;
+    switch (_tracker->judge()) {
+        case Tracker::Verdict::CONFIRMED:
+            // The tracker weighs many seconds together, and goes on confirming for a while on sound from before a
+            // seek: a short search every other listen finds the new moment sooner.
+            if (listens % 2 == 0) {
+                search(fresh.last(SHORT_SECONDS), MAX_DRIFT);
+            }
+            return true;
+        case Tracker::Verdict::GONE:
+            _tracker.reset();
+            _lost = true;
+            return search(fresh.last(SHORT_SECONDS), MAX_DRIFT);
+        case Tracker::Verdict::UNSURE: break;
     }
+    const bool settled = fresh.seconds() > TRACKING_SECONDS;
     if (listens % (settled ? FOLLOWING_EVERY : 2) == 0) {
         return search(fresh.last(SHORT_SECONDS), MAX_DRIFT);
     }
@@ -112,14 +133,12 @@ bool Receiver::search(const Stretch& stretch, double maxDrift) {
     const auto heard = static_cast<double>(_heard);
     const bool followed = _tracker && found->episode == _tracker->timeline().episode &&
                           std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE;
-    if (followed && _tracker->confirm(stretch)) {
-        return true;
-    }
-    if (followed && heard - _tracker->timeline().heard < LOST_SECONDS * INPUT_RATE) {
+    if (followed && heard - _tracker->confirmedAt() < LOST_SECONDS * INPUT_RATE) {
         return false;
     }
-    Tracker next(*found, stretch.seconds());
-    if (followed && !next.heardLately(stretch)) {
+    Tracker next(*found);
+    next.hear(stretch);
+    if (followed && !next.heardLately()) {
         return false;
     }
     _tracker = std::move(next);

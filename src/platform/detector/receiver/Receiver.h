@@ -13,8 +13,9 @@ namespace platform::mark {
 class Receiver {
 public:
     /// Takes the next samples, one channel at INPUT_RATE, in pieces of any size. Gives the reading at their end if
-    /// they found or confirmed the mark, which can happen twice a second.
-    std::optional<Fix> push(std::span<const float> samples);
+    /// they found or confirmed the mark, which can happen twice a second, and whether the timeline followed so far
+    /// has plainly gone.
+    News push(std::span<const float> samples);
 
 private:
     bool listen();
@@ -33,6 +34,10 @@ private:
     /// The whitened sound since the last fix, and how many samples came before it.
     std::vector<float> _fresh;
     std::int64_t _freshStart = 0;
+    /// Since the last push gave its news.
+    bool _lost = false;
+    /// Whether a search found a timeline in the last listen.
+    bool _found = false;
 };
 
 }  // namespace platform::mark

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <numbers>
 #include <numeric>
 #include <utility>
 
@@ -169,6 +170,16 @@ struct Searcher::Channel {
         Spectrum spectrum = everyDelay.inverse(std::move(weighed));
         spectrum.resize(FRAME / 2 + 1);
         std::ranges::for_each(spectrum, [](Complex& value) { value = std::conj(value); });
+        return spectrum;
+    }
+
+    /// The paths, as `paths` gives them, counted from the delay `peak`.
+    Spectrum pathsFrom(int peak, AnalyticFft& everyDelay) const {
+        Spectrum spectrum = paths(everyDelay);
+        for (int bin = 0; bin < std::ssize(spectrum); ++bin) {
+            const double turns = static_cast<double>(wrap(std::int64_t{bin} * peak)) / FRAME;
+            spectrum[bin] *= std::polar(1.0f, static_cast<float>(2 * std::numbers::pi * turns));
+        }
         return spectrum;
     }
 
@@ -367,7 +378,8 @@ std::optional<Timeline> Searcher::decide(const Heard& heard, const Reading& read
                     .position = static_cast<double>(frames.first + frame.slot) * FRAME - reading.newestFrame +
                                 stretch.seconds() / 2 * INPUT_RATE * heard.pace,
                     .pace = heard.pace,
-                    .lead = channel.leadOver(reading.peak)};
+                    .lead = channel.leadOver(reading.peak),
+                    .paths = channel.pathsFrom(reading.peak, _everyDelay)};
 }
 
 /// Weighs each piece of the sound by how much of the mark it holds, as its match with the pilot through the channel

@@ -49,6 +49,10 @@ struct Timeline {
     double pace = NOMINAL_PACE;
     /// By how many of the mark's samples the direct sound comes earlier, where an echo is the strongest path.
     int lead = 0;
+    /// How the room carries the mark to the microphone, as the search that found the timeline heard it: the spectrum
+    /// of its paths, the strongest at delay 0, by which a sequence's spectrum is multiplied to gather a match over
+    /// them all. Empty for the strongest path alone.
+    Spectrum paths;
 
     double positionAt(double samplesHeard) const { return position + (samplesHeard - heard) * pace; }
 };

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <array>
+#include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/detector/receiver/Timeline.h"
 
 namespace platform::mark {
 
-/// Checks that the sound still follows a timeline, which takes less sound and far less work than a search.
-/// It listens for the counters alone: pilot and id are the same after a seek by whole frames.
+/// Follows one timeline once a search has found it, which takes far less sound and work than a search: it matches
+/// each half second of sound as it comes with the sequences that the timeline predicts, over the room's paths, and
+/// weighs them together over tens of seconds. The counters confirm it; pilot and id run on through a seek by whole
+/// frames, so the pilot tells a jump, where the counters stop matching, from a faint stretch.
 class Tracker {
 public:
     /// How many samples early or late the sound may be.
@@ -16,45 +21,83 @@ public:
     /// How well the sound matches a sequence at each of those lags.
     using Matches = std::array<Complex, 2 * REACH + 1>;
 
-    /// `seconds` is the length of the stretch in which the timeline was found.
-    Tracker(const Timeline& timeline, double seconds);
+    enum class Verdict {
+        /// Too little heard either way: coast.
+        UNSURE,
+        /// The timeline holds, and has been corrected by the sound.
+        CONFIRMED,
+        /// The newest sound plainly contradicts it: the programme has jumped or gone.
+        GONE
+    };
+
+    explicit Tracker(const Timeline& timeline);
 
     const Timeline& timeline() const { return _timeline; }
+    /// Samples heard before the last confirmation.
+    double confirmedAt() const { return _confirmedAt; }
 
-    /// Whether the stretch bears the timeline out; if so, the timeline is corrected by it.
-    bool confirm(const Stretch& stretch);
-    /// Whether the newest part of the stretch leans towards the timeline by itself.
-    bool heardLately(const Stretch& stretch);
+    /// Takes in the part of the stretch after all that it has heard.
+    void hear(const Stretch& stretch);
+    Verdict judge();
+    /// Whether the newest sound leans towards the timeline by itself, for each counter alone.
+    bool heardLately();
 
 private:
-    struct LapCounters {
+    struct LapSequences {
         std::vector<Complex> delayed;
         std::vector<Complex> advanced;
     };
 
-    /// How the stretch matches both counters at each lag, and the lag where they match best together.
-    struct Heard {
-        std::vector<float> sound;
-        double expected;
+    /// How half a second of sound matched the sequences, at lags counted from `position`, the mark's position that
+    /// the timeline predicted at its first sample.
+    struct Piece {
+        double start;
         std::int64_t position;
         Matches delayed;
         Matches advanced;
-        std::ptrdiff_t best;
-        float power;
+        Matches pilot;
+        /// The mean power of a chance match with one sequence.
+        float chance;
     };
 
-    Heard hear(const Stretch& stretch);
+    /// A lag against the timeline, for the newest `count` pieces.
+    struct Hypothesis {
+        int lag = 0;
+        std::size_t count = 0;
+    };
+
+    /// What the pieces of a hypothesis add up to.
+    struct Sum {
+        Complex delayed;
+        Complex advanced;
+        Complex pilot;
+        float chance = 0;
+
+        Sum operator-(const Sum& other) const;
+        /// Of both counters together, as a multiple of chance's mean.
+        float power() const;
+    };
+
+    void hearPiece(const Stretch& piece);
+    Sum sum(const Hypothesis& hypothesis, std::size_t first = 0) const;
+    std::vector<Hypothesis> candidates() const;
+    bool bears(const Hypothesis& hypothesis) const;
+    static std::pair<int, float> bestLag(const std::function<Sum(int)>& sumAt);
+    bool contradicted() const;
+    bool bearsOut(const Hypothesis& hypothesis, std::size_t recent) const;
+    bool steady(const Hypothesis& hypothesis) const;
     /// Made when the timeline first reaches the lap.
-    const LapCounters& countersOf(int lap);
-    /// How `sound` matches the delayed and the advanced counter, if it begins within REACH of `position`.
-    std::pair<Matches, Matches> match(std::span<const float> sound, std::int64_t position);
-    bool recentAgrees(const Heard& heard);
-    void correct(double heard, double position);
+    const LapSequences& sequencesOf(int lap);
+    void correct(const Hypothesis& hypothesis);
+    std::optional<int> driftOver(const Hypothesis& hypothesis) const;
+    void correctPace(const Hypothesis& hypothesis, int drift);
 
     Timeline _timeline;
-    /// Over how many heard samples the pace has been measured.
-    double _baseline;
-    std::map<int, LapCounters> _counters;
+    double _heardTo = 0;
+    double _confirmedAt;
+    std::deque<Piece> _pieces;
+    std::vector<Complex> _pilot;
+    std::map<int, LapSequences> _counters;
 };
 
 }  // namespace platform::mark
