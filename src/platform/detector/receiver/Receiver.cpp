@@ -18,8 +18,8 @@ constexpr double MIDDLE_SECONDS = 4;
 /// A faint mark needs longer still. These cost the most, and come once in so many long searches.
 constexpr double LONGEST_SECONDS = 16;
 constexpr std::int64_t LONGEST_EVERY = 4;
-/// While a timeline is followed, sound this long since its last confirmation is left to the tracker and short
-/// searches; after that, the tracker, a short and a long search each come once in so many listens.
+/// While a timeline is followed and the tracker is unsure, sound this long since its last confirmation is left to it
+/// and to a short search every other listen; after that, a short and a long search each come once in so many listens.
 constexpr double TRACKING_SECONDS = 4;
 constexpr std::int64_t FOLLOWING_EVERY = 4;
 /// A tracker that has not confirmed its timeline for this long may have lost it, though a search still finds it.
@@ -76,33 +76,33 @@ bool Receiver::find(const Stretch& fresh) {
     }
     // Once there is more, the long search hears the same sound each time, and more besides.
     const bool longer = fresh.seconds() > SHORT_SECONDS + 0.25;
-    if ((!longer || listens % 2 == 0) && search(fresh.last(SHORT_SECONDS), MAX_DRIFT)) {
+    if ((!longer || listens % 2 == 0) && search(fresh.last(SHORT_SECONDS))) {
         return true;
     }
     return longer && searchLong(fresh, listens);
 }
 
-/// While a timeline is followed, the tracker needs a few seconds to confirm a faint mark, or to find it again after a
-/// pause, and searching as often as when nothing is known would cost much and seldom find another. Before that, a
-/// short search every other listen finds a seek soon.
+/// While a timeline is followed, the tracker judges every listen. Where it is unsure, it needs a few seconds to confirm
+/// a faint mark, or to find it again after a pause, and searching as often as when nothing is known would cost much
+/// and seldom find another; before that, a short search every other listen finds a seek soon.
 bool Receiver::follow(const Stretch& fresh, std::int64_t listens) {
     switch (_tracker->judge()) {
         case Tracker::Verdict::CONFIRMED:
             // The tracker weighs many seconds together, and goes on confirming for a while on sound from before a
             // seek: a short search every other listen finds the new moment sooner.
             if (listens % 2 == 0) {
-                search(fresh.last(SHORT_SECONDS), MAX_DRIFT);
+                search(fresh.last(SHORT_SECONDS));
             }
             return true;
         case Tracker::Verdict::GONE:
             _tracker.reset();
             _lost = true;
-            return search(fresh.last(SHORT_SECONDS), MAX_DRIFT);
+            return search(fresh.last(SHORT_SECONDS));
         case Tracker::Verdict::UNSURE: break;
     }
     const bool settled = fresh.seconds() > TRACKING_SECONDS;
     if (listens % (settled ? FOLLOWING_EVERY : 2) == 0) {
-        return search(fresh.last(SHORT_SECONDS), MAX_DRIFT);
+        return search(fresh.last(SHORT_SECONDS));
     }
     return settled && listens % FOLLOWING_EVERY == 1 && searchLong(fresh, listens / FOLLOWING_EVERY);
 }
@@ -111,16 +111,16 @@ bool Receiver::follow(const Stretch& fresh, std::int64_t listens) {
 /// the longest. Each overlaps the last by much.
 bool Receiver::searchLong(const Stretch& fresh, std::int64_t turn) {
     if (fresh.seconds() <= LONG_SECONDS + 0.25) {
-        return search(fresh, MAX_DRIFT);
+        return search(fresh);
     }
     const double seconds = turn % 2 == 1                               ? MIDDLE_SECONDS
                            : turn % LONGEST_EVERY == LONGEST_EVERY - 2 ? LONGEST_SECONDS
                                                                        : LONG_SECONDS;
-    return search(fresh.last(seconds), MAX_DRIFT);
+    return search(fresh.last(seconds));
 }
 
-bool Receiver::search(const Stretch& stretch, double maxDrift) {
-    const std::optional<Timeline> found = _searcher.search(stretch, maxDrift, _followed);
+bool Receiver::search(const Stretch& stretch) {
+    const std::optional<Timeline> found = _searcher.search(stretch, MAX_DRIFT, _followed);
     if (!found) {
         return false;
     }

@@ -9,7 +9,8 @@
 
 namespace platform::mark {
 
-/// Hears the mark in a live stream. It keeps a few seconds of whitened sound in memory and nothing else.
+/// Hears the mark in a live stream. It keeps the last 16 s of whitened sound, what its tracker has matched of the last
+/// 24 s, and the sequences of the episodes that it searched or follows, and nothing else.
 class Receiver {
 public:
     /// Takes the next samples, one channel at INPUT_RATE, in pieces of any size. Gives the reading at their end if
@@ -22,7 +23,7 @@ private:
     bool find(const Stretch& fresh);
     bool follow(const Stretch& fresh, std::int64_t listens);
     bool searchLong(const Stretch& fresh, std::int64_t turn);
-    bool search(const Stretch& stretch, double maxDrift);
+    bool search(const Stretch& stretch);
 
     Whitener _whitener;
     Searcher _searcher;
@@ -36,8 +37,6 @@ private:
     std::int64_t _freshStart = 0;
     /// Since the last push gave its news.
     bool _lost = false;
-    /// Whether a search found a timeline in the last listen.
-    bool _found = false;
 };
 
 }  // namespace platform::mark

@@ -23,7 +23,7 @@ constexpr double PACE_GAIN = 0.25;
 
 /// As a multiple of the mean power of a chance match of both counters. Chance's power at each of the 17 lags and 2
 /// windows is exponential with a mean of 1, and passes MAX_IMBALANCE once in 5 tries: the best of those 34 passes
-/// both tests 34 x e^-14 / 5 = 6e-6 of the time, once in some 100 hours of judging a timeline that has gone twice a
+/// both tests 34 x e^-14 / 5 = 6e-6 of the time, once in some 25 hours of judging a timeline that has gone twice a
 /// second, were the judgements independent; those of one window and the next share most of their sound.
 constexpr float CONFIRMING_POWER = 14;
 /// The most that the two counters may differ, against their sum, in power. After a seek an echo can match one alone.
@@ -56,7 +56,8 @@ constexpr float LATELY_SCORE = 2;
 constexpr std::array<std::size_t, 3> PILOT_RECENT = {4, 8, 16};
 constexpr float GAP = 5;
 
-constexpr double MAX_DRIFT = 300e-6;
+/// The most that the followed pace may be corrected to, against the nominal, as a fraction.
+constexpr double MAX_PACE_ERROR = 300e-6;
 
 /// One frame of a sequence, gathered over the paths, with a mean power of 1 in the band, followed by as much of its
 /// start as a match reads past the end.
@@ -352,7 +353,7 @@ void Tracker::correctPace(const Hypothesis& hypothesis, int drift) {
     const double pace = _timeline.pace + PACE_GAIN * drift / static_cast<double>(hypothesis.count / 2 * PIECE);
     _timeline.position = _timeline.positionAt(_heardTo);
     _timeline.heard = _heardTo;
-    _timeline.pace = std::clamp(pace, NOMINAL_PACE * (1 - MAX_DRIFT), NOMINAL_PACE * (1 + MAX_DRIFT));
+    _timeline.pace = std::clamp(pace, NOMINAL_PACE * (1 - MAX_PACE_ERROR), NOMINAL_PACE * (1 + MAX_PACE_ERROR));
 }
 
 }  // namespace platform::mark
