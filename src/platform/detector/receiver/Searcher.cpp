@@ -318,8 +318,7 @@ std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift
 /// Reads the followed episode's frames near where the timeline had reached.
 std::optional<Timeline> Searcher::decideFollowed(const Heard& heard, const Reading& reading, const Timeline& followed) {
     const Stretch& stretch = heard.stretch;
-    const Frames frames =
-        Frames::near(followed, static_cast<double>(stretch.start) + static_cast<double>(stretch.samples.size()));
+    const Frames frames = Frames::near(followed, stretch.end());
     const float idScore = scoreOf(heard.idScores, followed.episode);
     return decide(heard, reading, frames, idScore, frames.count > SLOTS ? FOLLOWED_LAPS : FOLLOWED_LAP);
 }

@@ -19,6 +19,8 @@ struct Stretch {
 
     double seconds() const { return static_cast<double>(samples.size()) / INPUT_RATE; }
     double middle() const { return static_cast<double>(start) + static_cast<double>(samples.size()) / 2; }
+    /// How many samples were heard by its end.
+    double end() const { return static_cast<double>(start) + static_cast<double>(samples.size()); }
 
     /// Its end, or all of it if it is no longer than that.
     Stretch last(double seconds) const;

@@ -143,7 +143,7 @@ Tracker::Tracker(const Timeline& timeline) : _timeline(timeline), _confirmedAt(t
 }
 
 void Tracker::hear(const Stretch& stretch) {
-    const double end = static_cast<double>(stretch.start) + static_cast<double>(stretch.samples.size());
+    const double end = stretch.end();
     auto from = static_cast<std::int64_t>(std::max(_heardTo, static_cast<double>(stretch.start)));
     for (; from < end; from += PIECE) {
         const std::int64_t count = std::min<std::int64_t>(PIECE, static_cast<std::int64_t>(end) - from);
