@@ -22,6 +22,8 @@ constexpr std::int64_t LONGEST_EVERY = 4;
 /// and to a short search every other listen; after that, a short and a long search each come once in so many listens.
 constexpr double TRACKING_SECONDS = 4;
 constexpr std::int64_t FOLLOWING_EVERY = 4;
+/// While the tracker confirms a timeline, a short search comes once in so many listens.
+constexpr std::int64_t CONFIRMED_EVERY = 4;
 /// A tracker that has not confirmed its timeline for this long may have lost it, though a search still finds it.
 constexpr double LOST_SECONDS = 8;
 /// Two timelines this close, in the mark's samples, are the same.
@@ -89,9 +91,10 @@ bool Receiver::follow(const Stretch& fresh, std::int64_t listens) {
     switch (_tracker->judge()) {
         case Tracker::Verdict::CONFIRMED:
             // The tracker weighs many seconds together, and goes on confirming for a while on sound from before a
-            // seek: a short search every other listen finds the new moment sooner.
-            if (listens % 2 == 0) {
-                search(fresh.last(SHORT_SECONDS));
+            // seek: a short search now and then finds the new moment sooner. A seek leaves the loudspeaker's pace as
+            // the tracker has measured it, so no other is tried.
+            if (listens % CONFIRMED_EVERY == 0) {
+                search(fresh.last(SHORT_SECONDS), _tracker->timeline().pace);
             }
             return true;
         case Tracker::Verdict::GONE:
@@ -119,8 +122,9 @@ bool Receiver::searchLong(const Stretch& fresh, std::int64_t turn) {
     return search(fresh.last(seconds));
 }
 
-bool Receiver::search(const Stretch& stretch) {
-    const std::optional<Timeline> found = _searcher.search(stretch, MAX_DRIFT, _followed);
+bool Receiver::search(const Stretch& stretch, std::optional<double> pace) {
+    const std::optional<Timeline> found =
+        pace ? _searcher.searchAtPace(stretch, *pace, _followed) : _searcher.search(stretch, MAX_DRIFT, _followed);
     if (!found) {
         return false;
     }

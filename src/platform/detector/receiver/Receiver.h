@@ -23,7 +23,8 @@ private:
     bool find(const Stretch& fresh);
     bool follow(const Stretch& fresh, std::int64_t listens);
     bool searchLong(const Stretch& fresh, std::int64_t turn);
-    bool search(const Stretch& stretch);
+    /// At the loudspeaker's pace where it is known, or at any within MAX_DRIFT.
+    bool search(const Stretch& stretch, std::optional<double> pace = std::nullopt);
 
     Whitener _whitener;
     Searcher _searcher;

@@ -293,7 +293,13 @@ Searcher::Frames Searcher::Frames::near(const Timeline& followed, double heard) 
 
 std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift,
                                          const std::optional<Timeline>& followed) {
-    const std::optional<Heard> heard = hear(stretch, maxDrift);
+    const std::optional<double> pace = findPace(stretch, maxDrift);
+    return pace ? searchAtPace(stretch, *pace, followed) : std::nullopt;
+}
+
+std::optional<Timeline> Searcher::searchAtPace(const Stretch& stretch, double pace,
+                                               const std::optional<Timeline>& followed) {
+    const std::optional<Heard> heard = hear(stretch, pace);
     if (!heard) {
         return std::nullopt;
     }
@@ -323,19 +329,15 @@ std::optional<Timeline> Searcher::decideFollowed(const Heard& heard, const Readi
     return decide(heard, reading, frames, idScore, frames.count > SLOTS ? FOLLOWED_LAPS : FOLLOWED_LAP);
 }
 
-/// Finds the pace and the channel from the pilot, and matches the id at every slot.
-std::optional<Searcher::Heard> Searcher::hear(const Stretch& stretch, double maxDrift) {
-    const std::optional<double> pace = findPace(stretch, maxDrift);
-    if (!pace) {
-        return std::nullopt;
-    }
-    const std::vector<float> atPace = stretch.atPace(*pace);
+/// Finds the channel from the pilot at the pace, and matches the id at every slot.
+std::optional<Searcher::Heard> Searcher::hear(const Stretch& stretch, double pace) {
+    const std::vector<float> atPace = stretch.atPace(pace);
     Channel channel{correlate(fold(atPace), _pilot, _everyDelay), PILOT_SHARE};
     if (channel.power(strongest(channel.response)) < PILOT_POWER) {
         return std::nullopt;
     }
     const Spectrum pilotPaths = channel.paths(_everyDelay);
-    Heard heard{.stretch = stretch, .pace = *pace, .sound = weighByPilot(atPace, pilotPaths), .channel = channel};
+    Heard heard{.stretch = stretch, .pace = pace, .sound = weighByPilot(atPace, pilotPaths), .channel = channel};
     heard.idProduct = normalisedProduct(fold(heard.sound), _id);
     const Correlation idOverPaths = overPaths(heard.idProduct, pilotPaths);
     heard.idScores.resize(SLOTS);

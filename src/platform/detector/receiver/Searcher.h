@@ -17,6 +17,9 @@ public:
     /// lower thresholds for the fewer hypotheses, and then every episode's.
     std::optional<Timeline> search(const Stretch& stretch, double maxDrift,
                                    const std::optional<Timeline>& followed = std::nullopt);
+    /// As `search`, where the loudspeaker's pace is known, as while a timeline is followed: a seek leaves it as it was.
+    std::optional<Timeline> searchAtPace(const Stretch& stretch, double pace,
+                                         const std::optional<Timeline>& followed = std::nullopt);
 
     /// Consecutive frames of the counter, of which the first begins a lap.
     struct Frames {
@@ -69,7 +72,7 @@ private:
         std::vector<Spectrum> advanced;
     };
 
-    std::optional<Heard> hear(const Stretch& stretch, double maxDrift);
+    std::optional<Heard> hear(const Stretch& stretch, double pace);
     Reading read(const Heard& heard, int episode);
     std::optional<Timeline> decideFollowed(const Heard& heard, const Reading& reading, const Timeline& followed);
     std::optional<Timeline> decide(const Heard& heard, const Reading& reading, Frames frames, float idScore,
