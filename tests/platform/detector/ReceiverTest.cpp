@@ -135,8 +135,8 @@ TEST(Receiver, FollowsTheTimelineAgainAfterANoiseHasDrownedItForLong) {
 // After a seek by whole frames, a search may still find the old timeline in the sound from before the seek, since
 // pilot and id run on through it: where the tracker does not confirm that sound (a room whose reverberation is far
 // stronger than the direct sound), what a search finds of the followed timeline is read only if the newest sound bears
-// it out by itself. The tracker weighs the last seconds together, and in this room goes on confirming the old timeline
-// for up to 3.5 s on them: that long, and no longer.
+// it out by itself. The tracker weighs the last seconds together, but confirms the old timeline for no more than a
+// couple of seconds on them.
 TEST(Receiver, DropsTheOldMomentSoonAfterASeekThatASearchStillHears) {
     Dice dice(34);
     constexpr double SEEK = 16;
@@ -146,7 +146,7 @@ TEST(Receiver, DropsTheOldMomentSoonAfterASeekThatASearchStillHears) {
     const std::vector<Reading> readings = listen(LivingRoom(dice, 1.0).hear(sound));
     EXPECT_FALSE(readings.empty());
     for (const Reading& reading : readings) {
-        EXPECT_FALSE(reading.heard > SEEK + 4 && std::abs(reading.origin - 1) < TOLERANCE) << "at " << reading.heard;
+        EXPECT_FALSE(reading.heard > SEEK + 2 && std::abs(reading.origin - 1) < TOLERANCE) << "at " << reading.heard;
     }
 }
 

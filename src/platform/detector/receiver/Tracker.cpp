@@ -28,11 +28,13 @@ constexpr double PACE_GAIN = 0.25;
 constexpr float CONFIRMING_POWER = 14;
 /// The most that the two counters may differ, against their sum, in power. After a seek an echo can match one alone.
 constexpr float MAX_IMBALANCE = 0.25f;
-/// The newest pieces, and the newer half of the window, must bear out what the older pieces show of the counters: at
-/// least half as much as they predict there, less 1.5 standard deviations of chance, which a timeline that holds
-/// misses once in 15 judgements at worst. Sound from before a seek or the mark's end cannot confirm a timeline alone; a
-/// host that dies away into noise misses it too, so this only holds a confirmation back.
-constexpr std::size_t RECENT_PIECES = 3;
+/// The newest 1.5, 4 and 8 s, each where the window is more than twice as long, and the newer half of the window must
+/// each bear out what the older pieces show of the counters: at least half as much as they predict there,
+/// less 1.5 standard deviations of chance, which a timeline that holds misses once in 15 judgements at worst. Sound
+/// from before a seek or the mark's end cannot confirm a timeline alone: without the stretches between, the longer
+/// window's newer half, 12 s, would go on confirming a faint timeline for as long after a seek. A host that dies away
+/// into noise misses them too, so they only hold a confirmation back.
+constexpr std::array<std::size_t, 3> RECENT_PIECES = {3, 8, 16};
 constexpr float RECENT_SLACK = 1.5f;
 
 /// Where the newest pieces of a window alone match this well, as a multiple of chance's mean power, their best lag must
@@ -204,16 +206,19 @@ bool Tracker::bears(const Hypothesis& hypothesis) const {
     return whole.power() > CONFIRMING_POWER &&
            std::norm(whole.delayed - whole.advanced) <= MAX_IMBALANCE * std::norm(whole.delayed + whole.advanced) &&
            steady(hypothesis) && std::abs(driftOver(hypothesis).value_or(0)) <= STEADY_LAGS &&
-           bearsOut(hypothesis, RECENT_PIECES) && bearsOut(hypothesis, hypothesis.count / 2);
+           std::ranges::all_of(
+               RECENT_PIECES,
+               [&](std::size_t recent) { return recent >= hypothesis.count / 2 || bearsOut(hypothesis, recent); }) &&
+           bearsOut(hypothesis, hypothesis.count / 2);
 }
 
 /// Whether the newest pieces, where they stand out by themselves, match best where the whole window does.
 bool Tracker::steady(const Hypothesis& hypothesis) const {
-    if (hypothesis.count < 2 * RECENT_PIECES) {
+    if (hypothesis.count < 2 * RECENT_PIECES.front()) {
         return true;
     }
     const auto [lag, power] = bestLag([&](int at) {
-        return sum({at, hypothesis.count}, hypothesis.count - RECENT_PIECES);
+        return sum({at, hypothesis.count}, hypothesis.count - RECENT_PIECES.front());
     });
     return power < STEADY_POWER || std::abs(lag - hypothesis.lag) <= STEADY_LAGS;
 }
@@ -339,7 +344,7 @@ void Tracker::correct(const Hypothesis& hypothesis) {
 /// How many samples later the newer half of the window matches best than the older, if both stand out by themselves.
 std::optional<int> Tracker::driftOver(const Hypothesis& hypothesis) const {
     const std::size_t half = hypothesis.count / 2;
-    if (half < RECENT_PIECES) {
+    if (half < RECENT_PIECES.front()) {
         return std::nullopt;
     }
     const auto newerAt = [&](int lag) { return sum({lag, hypothesis.count}, hypothesis.count - half); };
