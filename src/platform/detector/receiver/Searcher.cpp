@@ -13,8 +13,6 @@ namespace {
 
 /// A drift that moves the two ends of a stretch this many seconds apart is the step between the paces tried.
 constexpr double PACE_STEP_SECONDS = 130e-6;
-/// The pace is sought first among paces this many steps apart.
-constexpr int COARSE_STEPS = 2;
 
 // Powers, as multiples of the mean.
 constexpr float GLIMPSE_POWER = 12;
@@ -257,7 +255,20 @@ Searcher::Searcher()
       _everyOtherDelay(FRAME / 2),
       _everySlot(SLOTS),
       _pilot(pilotSequence()),
-      _id(idSequence()) {}
+      _id(idSequence()),
+      _sampleTurns(FRAME / 2) {
+    for (int bin = 0; bin < FRAME / 2; ++bin) {
+        _sampleTurns[bin] = std::polar(1.0f, static_cast<float>(2 * std::numbers::pi * bin / FRAME));
+    }
+}
+
+struct Searcher::Glimpse {
+    double pace;
+    /// The stretch folded at that pace, times the conjugate of the pilot, by frequency, with a mean power of 1.
+    Spectrum product;
+    /// The power of the pilot's strongest path, at the delays of even numbers of samples.
+    float strongest = 0;
+};
 
 /// What the pilot and the id show of a stretch, before an episode is chosen.
 struct Searcher::Heard {
@@ -325,17 +336,19 @@ std::optional<Timeline> Searcher::decideFollowed(const Heard& heard, const Readi
 
 /// Finds the pace and the channel from the pilot, and matches the id at every slot.
 std::optional<Searcher::Heard> Searcher::hear(const Stretch& stretch, double maxDrift) {
-    const std::optional<double> pace = findPace(stretch, maxDrift);
-    if (!pace) {
+    std::optional<Glimpse> found = findPace(stretch, maxDrift);
+    // Chance glimpses the pilot in most stretches, and most of those stop at the delays between the glimpse's.
+    if (!found || std::max(found->strongest, strongestBetween(*found)) < PILOT_POWER) {
         return std::nullopt;
     }
-    const std::vector<float> atPace = stretch.atPace(*pace);
-    Channel channel{correlate(fold(atPace), _pilot, _everyDelay), PILOT_SHARE};
+    Channel channel{_everyDelay.inverse(std::move(found->product)), PILOT_SHARE};
     if (channel.power(strongest(channel.response)) < PILOT_POWER) {
         return std::nullopt;
     }
+    const double pace = found->pace;
+    const std::vector<float> atPace = stretch.atPace(pace);
     const Spectrum pilotPaths = channel.paths(_everyDelay);
-    Heard heard{.stretch = stretch, .pace = *pace, .sound = weighByPilot(atPace, pilotPaths), .channel = channel};
+    Heard heard{.stretch = stretch, .pace = pace, .sound = weighByPilot(atPace, pilotPaths), .channel = channel};
     heard.idProduct = normalisedProduct(fold(heard.sound), _id);
     const Correlation idOverPaths = overPaths(heard.idProduct, pilotPaths);
     heard.idScores.resize(SLOTS);
@@ -438,39 +451,59 @@ std::vector<float> Searcher::weighByPilot(std::vector<float> sound, const Spectr
     return sound;
 }
 
-/// The pace at which the pilot stands out most, if it does at all: first among paces COARSE_STEPS steps apart, each
-/// of which loses a little of the pilot at the paces between, then at those around the best.
-std::optional<double> Searcher::findPace(const Stretch& stretch, double maxDrift) {
+/// The pace at which the pilot stands out most, if it does at all: first among paces two steps apart, each of which
+/// loses a little of the pilot at the paces between, then at those around the best. The coarse paces lie on the even
+/// steps or on the odd, whichever needs fewer of them to come within a step of every drift allowed.
+std::optional<Searcher::Glimpse> Searcher::findPace(const Stretch& stretch, double maxDrift) {
     const double step = PACE_STEP_SECONDS / stretch.seconds();
     const auto paceOf = [step](int i) { return NOMINAL_PACE * (1 + i * step); };
-    const int reach = static_cast<int>(std::ceil(std::lround(maxDrift / step) / double{COARSE_STEPS})) * COARSE_STEPS;
-    int best = 0;
-    float bestPower = 0;
+    const double outermost = std::max(maxDrift / step - 1, 0.0);
+    const int evenReach = 2 * static_cast<int>(std::ceil(outermost / 2));
+    const int oddReach = 2 * static_cast<int>(std::ceil((outermost - 1) / 2)) + 1;
+    const int reach = oddReach > 0 && oddReach < evenReach ? oddReach : evenReach;
+    std::optional<Glimpse> best;
+    int bestStep = 0;
     const auto tryPace = [&](int i) {
-        if (const float power = pilotPower(stretch, paceOf(i)); power > bestPower) {
-            best = i;
-            bestPower = power;
+        Glimpse next = glimpse(stretch, paceOf(i));
+        if (!best || next.strongest > best->strongest) {
+            best = std::move(next);
+            bestStep = i;
         }
     };
-    for (int i = -reach; i <= reach; i += COARSE_STEPS) {
+    for (int i = -reach; i <= reach; i += 2) {
         tryPace(i);
     }
-    const int coarse = best;
-    for (int i = coarse - COARSE_STEPS + 1; i < coarse + COARSE_STEPS; ++i) {
-        if (i != coarse) {
-            tryPace(i);
-        }
+    const int coarse = bestStep;
+    tryPace(coarse - 1);
+    tryPace(coarse + 1);
+    if (!(best->strongest > GLIMPSE_POWER)) {
+        return std::nullopt;
     }
-    return bestPower > GLIMPSE_POWER ? std::optional(paceOf(best)) : std::nullopt;
+    return best;
 }
 
-/// The power of the pilot's strongest path in the stretch at `pace`.
-float Searcher::pilotPower(const Stretch& stretch, double pace) {
+/// The stretch folded at `pace`, and the pilot's match with it at every other delay.
+Searcher::Glimpse Searcher::glimpse(const Stretch& stretch, double pace) {
     // Without a turn, every frame lands in the same place, so the samples need not be kept.
     std::vector<float> sum(FRAME);
     stretch.forEachAtPace(pace, [&](std::size_t at, float sample) { sum[at & (FRAME - 1)] += sample; });
-    const Correlation pilot = correlate(_fft.forward(sum), _pilot, _everyOtherDelay);
-    return std::norm(pilot[strongest(pilot)]);
+    Glimpse glimpse{.pace = pace, .product = normalisedProduct(_fft.forward(sum), _pilot)};
+    const Correlation pilot = _everyOtherDelay.inverse(glimpse.product);
+    glimpse.strongest = std::norm(pilot[strongest(pilot)]);
+    return glimpse;
+}
+
+/// The power of the pilot's strongest path at the odd delays, which the glimpse passed over.
+float Searcher::strongestBetween(const Glimpse& glimpse) {
+    // Turned as by a delay of one sample, with the top bin folded onto the first, which it matches at every other
+    // delay.
+    Spectrum turned(FRAME / 2);
+    for (int bin = 0; bin < FRAME / 2; ++bin) {
+        turned[bin] = glimpse.product[bin] * _sampleTurns[bin];
+    }
+    turned[0] -= glimpse.product[FRAME / 2];
+    const Correlation between = _everyOtherDelay.inverse(std::move(turned));
+    return std::norm(between[strongest(between)]);
 }
 
 Complex Searcher::Counters::match(int frame) const {
@@ -560,10 +593,6 @@ Spectrum Searcher::fold(std::span<const float> sound, int newestFrame, int turn)
         }
     }
     return _fft.forward(sum);
-}
-
-Searcher::Correlation Searcher::correlate(Spectrum folded, const Spectrum& sequence, AnalyticFft& fft) {
-    return fft.inverse(normalisedProduct(std::move(folded), sequence));
 }
 
 Searcher::Correlation Searcher::overPaths(const Spectrum& product, const Spectrum& paths) {
