@@ -266,8 +266,22 @@ struct Searcher::Glimpse {
     double pace;
     /// The stretch folded at that pace, times the conjugate of the pilot, by frequency, with a mean power of 1.
     Spectrum product;
-    /// The power of the pilot's strongest path, at the delays of even numbers of samples.
+    /// The power of the pilot's match at each delay of an even number of samples, the strongest of them, and where.
+    std::vector<float> powers;
     float strongest = 0;
+    int at = 0;
+
+    /// The most power within two delays of `at`, which lie two samples apart: a pace two steps away moves the mark by
+    /// two steps' drift, some three samples, where the mark is heard only at one end of the stretch.
+    static float near(const std::vector<float>& powers, int at) {
+        const int count = static_cast<int>(powers.size());
+        float most = 0;
+        for (int offset = -2; offset <= 2; ++offset) {
+            most = std::max(most, powers[(at + offset + count) % count]);
+        }
+        return most;
+    }
+    float near(int delay) const { return near(powers, delay); }
 };
 
 /// What the pilot and the id show of a stretch, before an episode is chosen.
@@ -452,8 +466,9 @@ std::vector<float> Searcher::weighByPilot(std::vector<float> sound, const Spectr
 }
 
 /// The pace at which the pilot stands out most, if it does at all: first among paces two steps apart, each of which
-/// loses a little of the pilot at the paces between, then at those around the best. The coarse paces lie on the even
-/// steps or on the odd, whichever needs fewer of them to come within a step of every drift allowed.
+/// loses a little of the pilot at the paces between, then at the one between the best and whichever neighbour matches
+/// more where the best's strongest path lies. The coarse paces lie on the even steps or on the odd, whichever needs
+/// fewer of them to come within a step of every drift allowed.
 std::optional<Searcher::Glimpse> Searcher::findPace(const Stretch& stretch, double maxDrift) {
     const double step = PACE_STEP_SECONDS / stretch.seconds();
     const auto paceOf = [step](int i) { return NOMINAL_PACE * (1 + i * step); };
@@ -463,19 +478,35 @@ std::optional<Searcher::Glimpse> Searcher::findPace(const Stretch& stretch, doub
     const int reach = oddReach > 0 && oddReach < evenReach ? oddReach : evenReach;
     std::optional<Glimpse> best;
     int bestStep = 0;
-    const auto tryPace = [&](int i) {
+    // How the neighbours of the best coarse pace match near its strongest path, if they were tried.
+    std::optional<float> below;
+    std::optional<float> above;
+    std::vector<float> previous;
+    for (int i = -reach; i <= reach; i += 2) {
         Glimpse next = glimpse(stretch, paceOf(i));
+        if (best && bestStep == i - 2) {
+            above = next.near(best->at);
+        }
         if (!best || next.strongest > best->strongest) {
+            below = previous.empty() ? std::nullopt : std::optional(Glimpse::near(previous, next.at));
+            above.reset();
             best = std::move(next);
             bestStep = i;
+            previous = best->powers;
+        } else {
+            previous = std::move(next.powers);
         }
-    };
-    for (int i = -reach; i <= reach; i += 2) {
-        tryPace(i);
     }
     const int coarse = bestStep;
-    tryPace(coarse - 1);
-    tryPace(coarse + 1);
+    for (const int side : {-1, 1}) {
+        // At either end of the coarse paces, both sides are tried.
+        if (below && above && (side < 0) != (*below > *above)) {
+            continue;
+        }
+        if (Glimpse next = glimpse(stretch, paceOf(coarse + side)); next.strongest > best->strongest) {
+            best = std::move(next);
+        }
+    }
     if (!(best->strongest > GLIMPSE_POWER)) {
         return std::nullopt;
     }
@@ -489,7 +520,10 @@ Searcher::Glimpse Searcher::glimpse(const Stretch& stretch, double pace) {
     stretch.forEachAtPace(pace, [&](std::size_t at, float sample) { sum[at & (FRAME - 1)] += sample; });
     Glimpse glimpse{.pace = pace, .product = normalisedProduct(_fft.forward(sum), _pilot)};
     const Correlation pilot = _everyOtherDelay.inverse(glimpse.product);
-    glimpse.strongest = std::norm(pilot[strongest(pilot)]);
+    glimpse.powers.resize(pilot.size());
+    std::ranges::transform(pilot, glimpse.powers.begin(), [](Complex match) { return std::norm(match); });
+    glimpse.at = static_cast<int>(std::ranges::max_element(glimpse.powers) - glimpse.powers.begin());
+    glimpse.strongest = glimpse.powers[glimpse.at];
     return glimpse;
 }
 
