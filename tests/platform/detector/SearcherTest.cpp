@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/detector/receiver/Searcher.h"
+#include "platform/media/Resampler.h"
 #include "sim/Signals.h"
 
 namespace {
@@ -51,6 +52,26 @@ TEST(Searcher, TakesTheDirectSoundAheadOfAStrongerReflectionInFaintSound) {
         ASSERT_TRUE(timeline.has_value());
         const auto end = static_cast<double>(heard.size());
         EXPECT_NEAR(timeline->positionAt(end) + timeline->lead, end * NOMINAL_PACE, 0.0005 * platform::mark::RATE);
+    }
+}
+
+// A loudspeaker whose clock is out by anything up to the most allowed, either way: the search reads the mark, and finds
+// the pace to within a little over half of the step between the paces that it tries, in the shortest stretch and in
+// the longest, whose steps are eight times finer.
+TEST(Searcher, FindsThePaceOfAClockOutByUpToTheMostAllowed) {
+    constexpr int MILLION = 1'000'000;
+    for (const double seconds : {2.0, 16.0}) {
+        Dice dice(5);
+        const Sound sent = marked(music(seconds + 0.1, dice), 56);
+        const double step = 135e-6 / seconds;
+        for (const int ppm : {-200, -143, -60, 33, 118, 200}) {
+            SCOPED_TRACE(testing::Message() << seconds << " s, " << ppm << " ppm");
+            const std::vector<float> sound = whitened(platform::resample(sent, MILLION + ppm, MILLION));
+            const Stretch stretch = Stretch{sound, 0}.last(seconds);
+            const std::optional<Timeline> found = Searcher().search(stretch, MAX_DRIFT);
+            ASSERT_TRUE(reads(found, 56, 0));
+            EXPECT_NEAR(found->pace / NOMINAL_PACE - 1, ppm * 1e-6, 0.7 * step);
+        }
     }
 }
 

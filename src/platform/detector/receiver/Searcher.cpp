@@ -13,8 +13,6 @@ namespace {
 
 /// A drift that moves the two ends of a stretch this many seconds apart is the step between the paces tried.
 constexpr double PACE_STEP_SECONDS = 130e-6;
-/// The pace is sought first among paces this many steps apart.
-constexpr int COARSE_STEPS = 2;
 
 // Powers, as multiples of the mean.
 constexpr float GLIMPSE_POWER = 12;
@@ -257,7 +255,34 @@ Searcher::Searcher()
       _everyOtherDelay(FRAME / 2),
       _everySlot(SLOTS),
       _pilot(pilotSequence()),
-      _id(idSequence()) {}
+      _id(idSequence()),
+      _sampleTurns(FRAME / 2) {
+    for (int bin = 0; bin < FRAME / 2; ++bin) {
+        _sampleTurns[bin] = std::polar(1.0f, static_cast<float>(2 * std::numbers::pi * bin / FRAME));
+    }
+}
+
+struct Searcher::Glimpse {
+    double pace;
+    /// The stretch folded at that pace, times the conjugate of the pilot, by frequency, with a mean power of 1.
+    Spectrum product;
+    /// The power of the pilot's match at each delay of an even number of samples, the strongest of them, and where.
+    std::vector<float> powers;
+    float strongest = 0;
+    int at = 0;
+
+    /// The most power within two delays of `at`, which lie two samples apart: a pace two steps away moves the mark by
+    /// two steps' drift, some three samples, where the mark is heard only at one end of the stretch.
+    static float near(const std::vector<float>& powers, int at) {
+        const int count = static_cast<int>(powers.size());
+        float most = 0;
+        for (int offset = -2; offset <= 2; ++offset) {
+            most = std::max(most, powers[(at + offset + count) % count]);
+        }
+        return most;
+    }
+    float near(int delay) const { return near(powers, delay); }
+};
 
 /// What the pilot and the id show of a stretch, before an episode is chosen.
 struct Searcher::Heard {
@@ -293,13 +318,18 @@ Searcher::Frames Searcher::Frames::near(const Timeline& followed, double heard) 
 
 std::optional<Timeline> Searcher::search(const Stretch& stretch, double maxDrift,
                                          const std::optional<Timeline>& followed) {
-    const std::optional<double> pace = findPace(stretch, maxDrift);
-    return pace ? searchAtPace(stretch, *pace, followed) : std::nullopt;
+    std::optional<Glimpse> found = findPace(stretch, maxDrift);
+    return found ? searchGlimpsed(stretch, std::move(*found), followed) : std::nullopt;
 }
 
 std::optional<Timeline> Searcher::searchAtPace(const Stretch& stretch, double pace,
                                                const std::optional<Timeline>& followed) {
-    const std::optional<Heard> heard = hear(stretch, pace);
+    return searchGlimpsed(stretch, glimpse(stretch, pace), followed);
+}
+
+std::optional<Timeline> Searcher::searchGlimpsed(const Stretch& stretch, Glimpse glimpse,
+                                                 const std::optional<Timeline>& followed) {
+    const std::optional<Heard> heard = hear(stretch, std::move(glimpse));
     if (!heard) {
         return std::nullopt;
     }
@@ -329,13 +359,18 @@ std::optional<Timeline> Searcher::decideFollowed(const Heard& heard, const Readi
     return decide(heard, reading, frames, idScore, frames.count > SLOTS ? FOLLOWED_LAPS : FOLLOWED_LAP);
 }
 
-/// Finds the channel from the pilot at the pace, and matches the id at every slot.
-std::optional<Searcher::Heard> Searcher::hear(const Stretch& stretch, double pace) {
-    const std::vector<float> atPace = stretch.atPace(pace);
-    Channel channel{correlate(fold(atPace), _pilot, _everyDelay), PILOT_SHARE};
+/// Finds the channel from the pilot at the glimpse's pace, and matches the id at every slot.
+std::optional<Searcher::Heard> Searcher::hear(const Stretch& stretch, Glimpse glimpse) {
+    // Chance glimpses the pilot in most stretches, and most of those stop at the delays between the glimpse's.
+    if (std::max(glimpse.strongest, strongestBetween(glimpse)) < PILOT_POWER) {
+        return std::nullopt;
+    }
+    Channel channel{_everyDelay.inverse(std::move(glimpse.product)), PILOT_SHARE};
     if (channel.power(strongest(channel.response)) < PILOT_POWER) {
         return std::nullopt;
     }
+    const double pace = glimpse.pace;
+    const std::vector<float> atPace = stretch.atPace(pace);
     const Spectrum pilotPaths = channel.paths(_everyDelay);
     Heard heard{.stretch = stretch, .pace = pace, .sound = weighByPilot(atPace, pilotPaths), .channel = channel};
     heard.idProduct = normalisedProduct(fold(heard.sound), _id);
@@ -440,39 +475,79 @@ std::vector<float> Searcher::weighByPilot(std::vector<float> sound, const Spectr
     return sound;
 }
 
-/// The pace at which the pilot stands out most, if it does at all: first among paces COARSE_STEPS steps apart, each
-/// of which loses a little of the pilot at the paces between, then at those around the best.
-std::optional<double> Searcher::findPace(const Stretch& stretch, double maxDrift) {
+/// The pace at which the pilot stands out most, if it does at all: first among paces two steps apart, each of which
+/// loses a little of the pilot at the paces between, then at the one between the best and whichever neighbour matches
+/// more where the best's strongest path lies. The coarse paces lie on the even steps or on the odd, whichever needs
+/// fewer of them to come within a step of every drift allowed.
+std::optional<Searcher::Glimpse> Searcher::findPace(const Stretch& stretch, double maxDrift) {
     const double step = PACE_STEP_SECONDS / stretch.seconds();
     const auto paceOf = [step](int i) { return NOMINAL_PACE * (1 + i * step); };
-    const int reach = static_cast<int>(std::ceil(std::lround(maxDrift / step) / double{COARSE_STEPS})) * COARSE_STEPS;
-    int best = 0;
-    float bestPower = 0;
-    const auto tryPace = [&](int i) {
-        if (const float power = pilotPower(stretch, paceOf(i)); power > bestPower) {
-            best = i;
-            bestPower = power;
+    const double outermost = std::max(maxDrift / step - 1, 0.0);
+    const int evenReach = 2 * static_cast<int>(std::ceil(outermost / 2));
+    const int oddReach = 2 * static_cast<int>(std::ceil((outermost - 1) / 2)) + 1;
+    const int reach = oddReach > 0 && oddReach < evenReach ? oddReach : evenReach;
+    std::optional<Glimpse> best;
+    int bestStep = 0;
+    // How the neighbours of the best coarse pace match near its strongest path, if they were tried.
+    std::optional<float> below;
+    std::optional<float> above;
+    std::vector<float> previous;
+    for (int i = -reach; i <= reach; i += 2) {
+        Glimpse next = glimpse(stretch, paceOf(i));
+        if (best && bestStep == i - 2) {
+            above = next.near(best->at);
         }
-    };
-    for (int i = -reach; i <= reach; i += COARSE_STEPS) {
-        tryPace(i);
-    }
-    const int coarse = best;
-    for (int i = coarse - COARSE_STEPS + 1; i < coarse + COARSE_STEPS; ++i) {
-        if (i != coarse) {
-            tryPace(i);
+        if (!best || next.strongest > best->strongest) {
+            below = previous.empty() ? std::nullopt : std::optional(Glimpse::near(previous, next.at));
+            above.reset();
+            best = std::move(next);
+            bestStep = i;
+            previous = best->powers;
+        } else {
+            previous = std::move(next.powers);
         }
     }
-    return bestPower > GLIMPSE_POWER ? std::optional(paceOf(best)) : std::nullopt;
+    const int coarse = bestStep;
+    for (const int side : {-1, 1}) {
+        // At either end of the coarse paces, both sides are tried.
+        if (below && above && (side < 0) != (*below > *above)) {
+            continue;
+        }
+        if (Glimpse next = glimpse(stretch, paceOf(coarse + side)); next.strongest > best->strongest) {
+            best = std::move(next);
+        }
+    }
+    if (!(best->strongest > GLIMPSE_POWER)) {
+        return std::nullopt;
+    }
+    return best;
 }
 
-/// The power of the pilot's strongest path in the stretch at `pace`.
-float Searcher::pilotPower(const Stretch& stretch, double pace) {
+/// The stretch folded at `pace`, and the pilot's match with it at every other delay.
+Searcher::Glimpse Searcher::glimpse(const Stretch& stretch, double pace) {
     // Without a turn, every frame lands in the same place, so the samples need not be kept.
     std::vector<float> sum(FRAME);
     stretch.forEachAtPace(pace, [&](std::size_t at, float sample) { sum[at & (FRAME - 1)] += sample; });
-    const Correlation pilot = correlate(_fft.forward(sum), _pilot, _everyOtherDelay);
-    return std::norm(pilot[strongest(pilot)]);
+    Glimpse glimpse{.pace = pace, .product = normalisedProduct(_fft.forward(sum), _pilot)};
+    const Correlation pilot = _everyOtherDelay.inverse(glimpse.product);
+    glimpse.powers.resize(pilot.size());
+    std::ranges::transform(pilot, glimpse.powers.begin(), [](Complex match) { return std::norm(match); });
+    glimpse.at = static_cast<int>(std::ranges::max_element(glimpse.powers) - glimpse.powers.begin());
+    glimpse.strongest = glimpse.powers[glimpse.at];
+    return glimpse;
+}
+
+/// The power of the pilot's strongest path at the odd delays, which the glimpse passed over.
+float Searcher::strongestBetween(const Glimpse& glimpse) {
+    // Turned as by a delay of one sample, with the top bin folded onto the first, which it matches at every other
+    // delay.
+    Spectrum turned(FRAME / 2);
+    for (int bin = 0; bin < FRAME / 2; ++bin) {
+        turned[bin] = glimpse.product[bin] * _sampleTurns[bin];
+    }
+    turned[0] -= glimpse.product[FRAME / 2];
+    const Correlation between = _everyOtherDelay.inverse(std::move(turned));
+    return std::norm(between[strongest(between)]);
 }
 
 Complex Searcher::Counters::match(int frame) const {
@@ -562,10 +637,6 @@ Spectrum Searcher::fold(std::span<const float> sound, int newestFrame, int turn)
         }
     }
     return _fft.forward(sum);
-}
-
-Searcher::Correlation Searcher::correlate(Spectrum folded, const Spectrum& sequence, AnalyticFft& fft) {
-    return fft.inverse(normalisedProduct(std::move(folded), sequence));
 }
 
 Searcher::Correlation Searcher::overPaths(const Spectrum& product, const Spectrum& paths) {

@@ -60,6 +60,8 @@ private:
         Complex mixed(int frame, const auto& ofLap) const;
     };
 
+    /// The pace at which the pilot stands out most in a stretch, and the stretch folded at that pace.
+    struct Glimpse;
     /// What the pilot and the id show of a stretch, before an episode is chosen.
     struct Heard;
     /// An episode's counters, matched through the channel that the pilot and that episode's id show.
@@ -72,19 +74,21 @@ private:
         std::vector<Spectrum> advanced;
     };
 
-    std::optional<Heard> hear(const Stretch& stretch, double pace);
+    std::optional<Timeline> searchGlimpsed(const Stretch& stretch, Glimpse glimpse,
+                                           const std::optional<Timeline>& followed);
+    std::optional<Heard> hear(const Stretch& stretch, Glimpse glimpse);
     Reading read(const Heard& heard, int episode);
     std::optional<Timeline> decideFollowed(const Heard& heard, const Reading& reading, const Timeline& followed);
     std::optional<Timeline> decide(const Heard& heard, const Reading& reading, Frames frames, float idScore,
                                    Thresholds least);
     void refineByCounters(Channel& channel, const Counters& counters, int frame);
-    std::optional<double> findPace(const Stretch& stretch, double maxDrift);
-    float pilotPower(const Stretch& stretch, double pace);
+    std::optional<Glimpse> findPace(const Stretch& stretch, double maxDrift);
+    Glimpse glimpse(const Stretch& stretch, double pace);
+    float strongestBetween(const Glimpse& glimpse);
     std::vector<float> weighByPilot(std::vector<float> sound, const Spectrum& paths);
     Counters correlateCounters(std::span<const float> sound, int newestFrame, int episode, const Spectrum& paths);
     const Sequences& sequencesOf(int episode);
     Spectrum fold(std::span<const float> sound, int newestFrame = 0, int turn = 0);
-    Correlation correlate(Spectrum folded, const Spectrum& sequence, AnalyticFft& fft);
     /// How a sequence whose product with the fold is `product` matches at each whole number of slots of delay,
     /// gathered over every path of the channel whose spectrum is `paths`.
     Correlation overPaths(const Spectrum& product, const Spectrum& paths);
@@ -95,6 +99,8 @@ private:
     AnalyticFft _everySlot;
     Spectrum _pilot;
     Spectrum _id;
+    /// For each bin below FRAME / 2, the turn that a delay of one sample gives it.
+    Spectrum _sampleTurns;
     /// Those of the two episodes searched last, the newest first: the next search most often finds one of them again,
     /// as the followed episode and the one that plays now.
     std::array<Sequences, 2> _sequences;
