@@ -87,11 +87,14 @@ bool Receiver::find(const Stretch& fresh) {
     if ((!longer || listens % 2 == 0) && search(fresh.last(SHORT_SECONDS))) {
         return true;
     }
-    // In the turn of the search of all that is held, that search takes the place of the long one.
-    if (fresh.seconds() > LONGEST_SECONDS + 0.25 && listens % WHOLE_EVERY == WHOLE_TURN) {
+    // In the turn of the search of all that is held, that search takes the place of the long one; the longest search
+    // a second before it hears the newer half of the same sound, and is left out for its cost.
+    const bool holdsMore = fresh.seconds() > LONGEST_SECONDS + 0.25;
+    const std::int64_t turn = listens % WHOLE_EVERY;
+    if (holdsMore && turn == WHOLE_TURN) {
         return search(fresh);
     }
-    return longer && searchLong(fresh, listens);
+    return longer && !(holdsMore && turn == WHOLE_TURN - 2) && searchLong(fresh, listens);
 }
 
 /// While a timeline is followed, the tracker judges every listen. Where it is unsure, it needs a few seconds to confirm
