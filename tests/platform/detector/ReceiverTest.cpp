@@ -235,6 +235,15 @@ TEST(Receiver, WaitsForAFaintMarkAndHearsItWithinTheLongestSearch) {
     EXPECT_LE(lock, UNMARKED + 16);
 }
 
+TEST(Receiver, HearsAMarkTooFaintForTheLongestSearchInAllTheSoundThatItHolds) {
+    // No 16 s of this sound show the pilot clear of chance; the 30 s that the receiver holds by the end do.
+    Dice dice(5);
+    const Sound programme = recordedMusic(32, dice);
+    const double lock = timeOfChange(listen(Room(dice).hear(marked(programme, 300, -11))), {}, {0, 300, 0});
+    EXPECT_GT(lock, 16);
+    EXPECT_LE(lock, 32);
+}
+
 TEST(Receiver, TellsTheDirectSoundFromALateEcho) {
     Dice dice(6);
     const Sound sent = marked(music(3, dice), 56);

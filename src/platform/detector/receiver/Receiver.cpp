@@ -18,6 +18,14 @@ constexpr double MIDDLE_SECONDS = 4;
 /// A faint mark needs longer still. These cost the most, and come once in so many long searches.
 constexpr double LONGEST_SECONDS = 16;
 constexpr std::int64_t LONGEST_EVERY = 4;
+/// Until a timeline is found, the receiver keeps this much sound, and now and then searches all of it: the pilot of a
+/// mark that is faint throughout, as under speech with long pauses through a living room, stands out of chance only
+/// over some 20 to 30 s. Such a search costs up to four times the longest, for twice the paces over twice the sound,
+/// and comes once in so many listens, at the listen of this turn (22 and 30 s after a join, and every 8 s after), in
+/// place of a long search: chance meets the same thresholds no more often.
+constexpr double HELD_SECONDS = 32;
+constexpr std::int64_t WHOLE_EVERY = 16;
+constexpr std::int64_t WHOLE_TURN = 12;
 /// While a timeline is followed and the tracker is unsure, sound this long since its last confirmation is left to it
 /// and to a short search every other listen; after that, a short and a long search each come once in so many listens.
 constexpr double TRACKING_SECONDS = 4;
@@ -53,7 +61,7 @@ News Receiver::push(std::span<const float> samples) {
 }
 
 bool Receiver::listen() {
-    const Stretch fresh = Stretch{_fresh, _freshStart}.last(LONGEST_SECONDS);
+    const Stretch fresh = Stretch{_fresh, _freshStart}.last(_tracker ? LONGEST_SECONDS : HELD_SECONDS);
     if (_tracker) {
         _tracker->hear(fresh);
     }
@@ -81,7 +89,14 @@ bool Receiver::find(const Stretch& fresh) {
     if ((!longer || listens % 2 == 0) && search(fresh.last(SHORT_SECONDS))) {
         return true;
     }
-    return longer && searchLong(fresh, listens);
+    // In the turn of the search of all that is held, that search takes the place of the long one; the longest search
+    // a second before it hears the newer half of the same sound, and is left out for its cost.
+    const bool holdsMore = fresh.seconds() > LONGEST_SECONDS + 0.25;
+    const std::int64_t turn = listens % WHOLE_EVERY;
+    if (holdsMore && turn == WHOLE_TURN) {
+        return search(fresh);
+    }
+    return longer && !(holdsMore && turn == WHOLE_TURN - 2) && searchLong(fresh, listens);
 }
 
 /// While a timeline is followed, the tracker judges every listen. Where it is unsure, it needs a few seconds to confirm

@@ -9,8 +9,9 @@
 
 namespace platform::mark {
 
-/// Hears the mark in a live stream. It keeps the last 16 s of whitened sound, what its tracker has matched of the last
-/// 24 s, and the sequences of the episodes that it searched or follows, and nothing else.
+/// Hears the mark in a live stream. It keeps the last 32 s of whitened sound until it follows a timeline and the last
+/// 16 s while it does, what its tracker has matched of the last 24 s, and the sequences of the episodes that it
+/// searched or follows, and nothing else.
 class Receiver {
 public:
     /// Takes the next samples, one channel at INPUT_RATE, in pieces of any size. Gives the reading at their end if
