@@ -338,11 +338,28 @@ const Tracker::LapSequences& Tracker::sequencesOf(int lap) {
 Tracker::Hypothesis Tracker::lineThrough(const Hypothesis& hypothesis) const {
     Hypothesis best = hypothesis;
     float bestPower = sum(hypothesis).power();
+    const auto first = _pieces.end() - static_cast<std::ptrdiff_t>(hypothesis.count);
+    // As `sum` adds up each line, but with each piece's place on the timeline worked out once for all lags.
     for (int drift = -MAX_LINE_DRIFT; drift <= MAX_LINE_DRIFT; ++drift) {
+        const double perSample = drift / static_cast<double>(hypothesis.count * PIECE);
+        std::array<Sum, 2 * REACH + 1> lines{};
+        for (auto piece = first; piece != _pieces.end(); ++piece) {
+            const double at = _timeline.positionAt(piece->start);
+            const double drifted = perSample * (piece->start - _heardTo);
+            for (int lag = -REACH; lag <= REACH; ++lag) {
+                const std::int64_t index = std::llround(at + lag + drifted) - piece->position + REACH;
+                if (index < 0 || index > 2 * REACH) {
+                    continue;
+                }
+                Sum& line = lines[lag + REACH];
+                line.delayed += piece->delayed[index];
+                line.advanced += piece->advanced[index];
+                line.chance += piece->chance;
+            }
+        }
         for (int lag = -REACH; lag <= REACH; ++lag) {
-            const Hypothesis line{lag, hypothesis.count, drift};
-            if (const float power = sum(line).power(); power > bestPower) {
-                best = line;
+            if (const float power = lines[lag + REACH].power(); power > bestPower) {
+                best = {lag, hypothesis.count, drift};
                 bestPower = power;
             }
         }
