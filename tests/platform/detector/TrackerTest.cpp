@@ -2,6 +2,7 @@
 
 #include "platform/detector/receiver/Searcher.h"
 #include "platform/detector/receiver/Tracker.h"
+#include "platform/media/Resampler.h"
 #include "sim/Signals.h"
 
 namespace {
@@ -76,6 +77,44 @@ TEST(Tracker, HoldsNoTimelineInUnmarkedSound) {
             EXPECT_FALSE(verdict == Tracker::Verdict::CONFIRMED && heard > each.markEnds + 2.5)
                 << each.name << ", at " << heard << " s";
         }
+    }
+}
+
+/// A search of half a second can hand over a pace out by 280 ppm, which runs the timeline a sample away every 0.3 s.
+/// The tracker sets it right within a few seconds and reads the time at the newest sound, not where a window of
+/// pieces matches best, which lies seconds back: every reading it confirms in clean sound is within three of the
+/// mark's samples, and it confirms nearly every half second.
+TEST(Tracker, ReadsTheTimeAtTheNewestSoundWhereTheHandedPaceIsFarOut) {
+    constexpr int MILLION = 1'000'000;
+    constexpr double LENGTH = 30;
+    const struct {
+        int drift;
+        double paceError;
+    } cases[] = {{150, -280e-6}, {0, 280e-6}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.drift << " ppm, handed " << each.paceError * 1e6 << " ppm out");
+        Dice dice(1);
+        const Sound sent = marked(music(LENGTH, dice), 56);
+        const std::vector<float> heard = whitened(platform::resample(sent, MILLION + each.drift, MILLION));
+        std::optional<Timeline> timeline = Searcher().search({std::span(heard).first(samplesIn(3)), 0}, 200e-6);
+        ASSERT_TRUE(timeline.has_value());
+        timeline->pace *= 1 + each.paceError;
+
+        Tracker tracker(*timeline);
+        int confirmed = 0;
+        int judged = 0;
+        for (const auto& [seconds, verdict] : judgeAsItComes(tracker, heard)) {
+            ++judged;
+            if (verdict != Tracker::Verdict::CONFIRMED) {
+                continue;
+            }
+            ++confirmed;
+            const Timeline& followed = tracker.timeline();
+            const double reading = (followed.positionAt(seconds * INPUT_RATE) + followed.lead) / platform::mark::RATE;
+            EXPECT_NEAR(reading, seconds * (1 + each.drift * 1e-6), 3.0 / platform::mark::RATE)
+                << "at " << seconds << " s";
+        }
+        EXPECT_GE(confirmed, judged * 9 / 10);
     }
 }
 

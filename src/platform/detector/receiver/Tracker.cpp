@@ -17,9 +17,6 @@ constexpr std::int64_t PIECE = INPUT_RATE / 2;
 /// The stretches, in pieces, over which the newest pieces are weighed together: a mark of ordinary strength is
 /// confirmed by the shorter soon after a change, a faint one by the longer.
 constexpr std::array<std::size_t, 2> WINDOWS = {16, 48};
-/// The pace is corrected by this share of what the best lags of the two halves of a window show, which takes out
-/// noise in those lags while a search's pace, out by up to 30 ppm after a short one, is soon set right.
-constexpr double PACE_GAIN = 0.25;
 
 /// As a multiple of the mean power of a chance match of both counters. Chance's power at each of the 17 lags and 2
 /// windows is exponential with a mean of 1, and passes MAX_IMBALANCE once in 5 tries: the best of those 34 passes
@@ -60,6 +57,10 @@ constexpr float GAP = 5;
 
 /// The most that the followed pace may be corrected to, against the nominal, as a fraction.
 constexpr double MAX_PACE_ERROR = 300e-6;
+/// The most that the lag may drift over a window, in samples, in the line that the timeline is moved to. A search of
+/// half a second can leave the pace out by 280 ppm, which drifts by 10 samples over the three seconds that the first
+/// drift is measured in.
+constexpr int MAX_LINE_DRIFT = 2 * REACH;
 
 /// One frame of a sequence, gathered over the paths, with a mean power of 1 in the band, followed by as much of its
 /// start as a match reads past the end.
@@ -179,7 +180,7 @@ void Tracker::hearPiece(const Stretch& stretch) {
 }
 
 Tracker::Verdict Tracker::judge() {
-    const std::vector<Hypothesis> found = candidates();
+    std::vector<Hypothesis> found = candidates();
     if (found.empty()) {
         return Verdict::UNSURE;
     }
@@ -187,16 +188,18 @@ Tracker::Verdict Tracker::judge() {
         return Verdict::GONE;
     }
     // The pace is measured whether or not the timeline is confirmed: one far out drifts over a window, which it must
-    // not to confirm.
+    // not to confirm, and away from where the newest sound is matched.
     if (const std::optional<int> drift = driftOver(found.front()); drift && *drift != 0) {
-        correctPace(found.front(), *drift);
+        moveTo(lineThrough(found.front()));
+        found = candidates();
     }
     const auto confirms =
         std::ranges::find_if(found, [this](const Hypothesis& hypothesis) { return bears(hypothesis); });
     if (confirms == found.end()) {
         return Verdict::UNSURE;
     }
-    correct(*confirms);
+    moveTo(lineThrough(*confirms));
+    _confirmedAt = _heardTo;
     return Verdict::CONFIRMED;
 }
 
@@ -285,9 +288,10 @@ std::pair<int, float> Tracker::bestLag(const std::function<Sum(int)>& sumAt) {
 /// The newest `hypothesis.count` pieces but the first `skipped`, each at the lag that the hypothesis gives it now.
 Tracker::Sum Tracker::sum(const Hypothesis& hypothesis, std::size_t skipped) const {
     Sum total;
+    const double drift = hypothesis.drift / static_cast<double>(std::max<std::size_t>(hypothesis.count, 1) * PIECE);
     for (auto piece = _pieces.end() - static_cast<std::ptrdiff_t>(hypothesis.count - skipped); piece != _pieces.end();
          ++piece) {
-        const double expected = _timeline.positionAt(piece->start) + hypothesis.lag;
+        const double expected = _timeline.positionAt(piece->start) + hypothesis.lag + drift * (piece->start - _heardTo);
         const std::int64_t index = std::llround(expected) - piece->position + REACH;
         if (index < 0 || index > 2 * REACH) {
             continue;
@@ -334,11 +338,46 @@ const Tracker::LapSequences& Tracker::sequencesOf(int lap) {
     return found->second;
 }
 
-/// Moves the timeline to the hypothesis, from the newest sound on.
-void Tracker::correct(const Hypothesis& hypothesis) {
-    _timeline.position = _timeline.positionAt(_heardTo) + hypothesis.lag;
+/// The lag at the newest sound, and the drift over the hypothesis's pieces, at which they match both counters best. A
+/// window's best lag alone is where it lies near its middle, some seconds back, wherever the pace is out.
+Tracker::Hypothesis Tracker::lineThrough(const Hypothesis& hypothesis) const {
+    Hypothesis best = hypothesis;
+    float bestPower = sum(hypothesis).power();
+    const auto first = _pieces.end() - static_cast<std::ptrdiff_t>(hypothesis.count);
+    // As `sum` adds up each line, but with each piece's place on the timeline worked out once for all lags.
+    for (int drift = -MAX_LINE_DRIFT; drift <= MAX_LINE_DRIFT; ++drift) {
+        const double perSample = drift / static_cast<double>(hypothesis.count * PIECE);
+        std::array<Sum, 2 * REACH + 1> lines{};
+        for (auto piece = first; piece != _pieces.end(); ++piece) {
+            const double at = _timeline.positionAt(piece->start);
+            const double drifted = perSample * (piece->start - _heardTo);
+            for (int lag = -REACH; lag <= REACH; ++lag) {
+                const std::int64_t index = std::llround(at + lag + drifted) - piece->position + REACH;
+                if (index < 0 || index > 2 * REACH) {
+                    continue;
+                }
+                Sum& line = lines[lag + REACH];
+                line.delayed += piece->delayed[index];
+                line.advanced += piece->advanced[index];
+                line.chance += piece->chance;
+            }
+        }
+        for (int lag = -REACH; lag <= REACH; ++lag) {
+            if (const float power = lines[lag + REACH].power(); power > bestPower) {
+                best = {lag, hypothesis.count, drift};
+                bestPower = power;
+            }
+        }
+    }
+    return best;
+}
+
+/// Moves the timeline onto the line, from the newest sound on, at the pace that the line shows.
+void Tracker::moveTo(const Hypothesis& line) {
+    const double pace = _timeline.pace + line.drift / static_cast<double>(line.count * PIECE);
+    _timeline.position = _timeline.positionAt(_heardTo) + line.lag;
     _timeline.heard = _heardTo;
-    _confirmedAt = _heardTo;
+    _timeline.pace = std::clamp(pace, NOMINAL_PACE * (1 - MAX_PACE_ERROR), NOMINAL_PACE * (1 + MAX_PACE_ERROR));
 }
 
 /// How many samples later the newer half of the window matches best than the older, if both stand out by themselves.
@@ -351,14 +390,6 @@ std::optional<int> Tracker::driftOver(const Hypothesis& hypothesis) const {
     const auto [older, olderPower] = bestLag([&](int lag) { return sum({lag, hypothesis.count}) - newerAt(lag); });
     const auto [newer, newerPower] = bestLag(newerAt);
     return std::min(olderPower, newerPower) >= STEADY_POWER ? std::optional(newer - older) : std::nullopt;
-}
-
-/// Corrects the pace by a share of the drift over the window.
-void Tracker::correctPace(const Hypothesis& hypothesis, int drift) {
-    const double pace = _timeline.pace + PACE_GAIN * drift / static_cast<double>(hypothesis.count / 2 * PIECE);
-    _timeline.position = _timeline.positionAt(_heardTo);
-    _timeline.heard = _heardTo;
-    _timeline.pace = std::clamp(pace, NOMINAL_PACE * (1 - MAX_PACE_ERROR), NOMINAL_PACE * (1 + MAX_PACE_ERROR));
 }
 
 }  // namespace platform::mark

@@ -60,10 +60,12 @@ private:
         float chance;
     };
 
-    /// A lag against the timeline, for the newest `count` pieces.
+    /// A lag against the timeline at the newest sound, for the newest `count` pieces, over which it grows by `drift`
+    /// where the pace is out.
     struct Hypothesis {
         int lag = 0;
         std::size_t count = 0;
+        int drift = 0;
     };
 
     /// What the pieces of a hypothesis add up to.
@@ -88,9 +90,9 @@ private:
     bool steady(const Hypothesis& hypothesis) const;
     /// Made when the timeline first reaches the lap.
     const LapSequences& sequencesOf(int lap);
-    void correct(const Hypothesis& hypothesis);
+    Hypothesis lineThrough(const Hypothesis& hypothesis) const;
+    void moveTo(const Hypothesis& line);
     std::optional<int> driftOver(const Hypothesis& hypothesis) const;
-    void correctPace(const Hypothesis& hypothesis, int drift);
 
     Timeline _timeline;
     double _heardTo = 0;
