@@ -236,11 +236,12 @@ TEST(Receiver, WaitsForAFaintMarkAndHearsItWithinTheLongestSearch) {
 }
 
 TEST(Receiver, HearsAMarkTooFaintForTheLongestSearchInAllTheSoundThatItHolds) {
-    // No 16 s of this sound show the pilot clear of chance; the 30 s that the receiver holds by the end do.
+    // No 16 s of this sound show the pilot clear of chance, so no reading comes before the first search of all that is
+    // held, 22 s in; the 30 s that the receiver holds by the end do.
     Dice dice(5);
     const Sound programme = recordedMusic(32, dice);
     const double lock = timeOfChange(listen(Room(dice).hear(marked(programme, 300, -11))), {}, {0, 300, 0});
-    EXPECT_GT(lock, 16);
+    EXPECT_GE(lock, 22);
     EXPECT_LE(lock, 32);
 }
 

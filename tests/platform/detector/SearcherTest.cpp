@@ -63,7 +63,7 @@ TEST(Searcher, FindsThePaceOfAClockOutByUpToTheMostAllowed) {
     for (const double seconds : {2.0, 16.0}) {
         Dice dice(5);
         const Sound sent = marked(music(seconds + 0.1, dice), 56);
-        const double step = 135e-6 / seconds;
+        const double step = Searcher::PACE_STEP_SECONDS / seconds;
         for (const int ppm : {-200, -143, -60, 33, 118, 200}) {
             SCOPED_TRACE(testing::Message() << seconds << " s, " << ppm << " ppm");
             const std::vector<float> sound = whitened(platform::resample(sent, MILLION + ppm, MILLION));

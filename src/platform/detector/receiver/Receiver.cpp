@@ -26,6 +26,8 @@ constexpr std::int64_t LONGEST_EVERY = 4;
 constexpr double HELD_SECONDS = 32;
 constexpr std::int64_t WHOLE_EVERY = 16;
 constexpr std::int64_t WHOLE_TURN = 12;
+// The listen two before a search of all that is held is one of the longest searches, which it leaves out.
+static_assert(WHOLE_EVERY % LONGEST_EVERY == 0 && (WHOLE_TURN - 2) % LONGEST_EVERY == LONGEST_EVERY - 2);
 /// While a timeline is followed and the tracker is unsure, sound this long since its last confirmation is left to it
 /// and to a short search every other listen; after that, a short and a long search each come once in so many listens.
 constexpr double TRACKING_SECONDS = 4;
@@ -106,8 +108,9 @@ bool Receiver::follow(const Stretch& fresh, std::int64_t listens) {
     switch (_tracker->judge()) {
         case Tracker::Verdict::CONFIRMED:
             // The tracker weighs many seconds together, and goes on confirming for a while on sound from before a
-            // seek: a short search now and then finds the new moment sooner. A seek leaves the loudspeaker's pace as
-            // the tracker has measured it, so no other is tried.
+            // seek: a short search now and then finds the new moment sooner. It hears the half second since the last
+            // confirmation, since each one spends the sound before it. A seek leaves the loudspeaker's pace as the
+            // tracker has measured it, so no other is tried.
             if (listens % CONFIRMED_EVERY == 0) {
                 search(fresh.last(SHORT_SECONDS), _tracker->timeline().pace);
             }

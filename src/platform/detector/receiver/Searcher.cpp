@@ -11,9 +11,6 @@ namespace platform::mark {
 
 namespace {
 
-/// A drift that moves the two ends of a stretch this many seconds apart is the step between the paces tried.
-constexpr double PACE_STEP_SECONDS = 130e-6;
-
 // Powers, as multiples of the mean.
 constexpr float GLIMPSE_POWER = 12;
 constexpr float PILOT_POWER = 13.5f;
@@ -485,7 +482,7 @@ std::optional<Searcher::Glimpse> Searcher::findPace(const Stretch& stretch, doub
     const double outermost = std::max(maxDrift / step - 1, 0.0);
     const int evenReach = 2 * static_cast<int>(std::ceil(outermost / 2));
     const int oddReach = 2 * static_cast<int>(std::ceil((outermost - 1) / 2)) + 1;
-    const int reach = oddReach > 0 && oddReach < evenReach ? oddReach : evenReach;
+    const int reach = std::min(oddReach, evenReach);
     std::optional<Glimpse> best;
     int bestStep = 0;
     // How the neighbours of the best coarse pace match near its strongest path, if they were tried.
@@ -539,13 +536,11 @@ Searcher::Glimpse Searcher::glimpse(const Stretch& stretch, double pace) {
 
 /// The power of the pilot's strongest path at the odd delays, which the glimpse passed over.
 float Searcher::strongestBetween(const Glimpse& glimpse) {
-    // Turned as by a delay of one sample, with the top bin folded onto the first, which it matches at every other
-    // delay.
+    // Turned as by a delay of one sample. The top bin, which would fold onto the first, lies above the pilot's band.
     Spectrum turned(FRAME / 2);
     for (int bin = 0; bin < FRAME / 2; ++bin) {
         turned[bin] = glimpse.product[bin] * _sampleTurns[bin];
     }
-    turned[0] -= glimpse.product[FRAME / 2];
     const Correlation between = _everyOtherDelay.inverse(std::move(turned));
     return std::norm(between[strongest(between)]);
 }

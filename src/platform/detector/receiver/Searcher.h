@@ -10,6 +10,9 @@ namespace platform::mark {
 /// Reads the mark from a stretch of sound. The stretch may begin anywhere.
 class Searcher {
 public:
+    /// A drift that moves the two ends of a stretch this many seconds apart is the step between the paces tried.
+    static constexpr double PACE_STEP_SECONDS = 130e-6;
+
     Searcher();
 
     /// Allows for a loudspeaker whose clock is out by up to `maxDrift`, a fraction. Where the sound last followed a
@@ -60,7 +63,7 @@ private:
         Complex mixed(int frame, const auto& ofLap) const;
     };
 
-    /// The pace at which the pilot stands out most in a stretch, and the stretch folded at that pace.
+    /// A stretch folded at one pace, and how the pilot matches it there.
     struct Glimpse;
     /// What the pilot and the id show of a stretch, before an episode is chosen.
     struct Heard;

@@ -38,6 +38,8 @@ constexpr float RECENT_SLACK = 1.5f;
 /// lie within STEADY_LAGS of the window's: a pace far out, as a search under a tune can leave it, moves the timeline
 /// away from old pieces faster than they let it be corrected. Chance passes it at one of 17 lags once in 1300 tries.
 /// The halves of a window must match as well for their lags to correct the pace.
+/// The newest pieces that `steady` judges, and the fewest in each half of a window whose drift corrects the pace.
+constexpr std::size_t STEADY_PIECES = 3;
 constexpr float STEADY_POWER = 10;
 constexpr int STEADY_LAGS = 1;
 
@@ -217,11 +219,11 @@ bool Tracker::bears(const Hypothesis& hypothesis) const {
 
 /// Whether the newest pieces, where they stand out by themselves, match best where the whole window does.
 bool Tracker::steady(const Hypothesis& hypothesis) const {
-    if (hypothesis.count < 2 * RECENT_PIECES.front()) {
+    if (hypothesis.count < 2 * STEADY_PIECES) {
         return true;
     }
     const auto [lag, power] = bestLag([&](int at) {
-        return sum({at, hypothesis.count}, hypothesis.count - RECENT_PIECES.front());
+        return sum({at, hypothesis.count}, hypothesis.count - STEADY_PIECES);
     });
     return power < STEADY_POWER || std::abs(lag - hypothesis.lag) <= STEADY_LAGS;
 }
@@ -383,7 +385,7 @@ void Tracker::moveTo(const Hypothesis& line) {
 /// How many samples later the newer half of the window matches best than the older, if both stand out by themselves.
 std::optional<int> Tracker::driftOver(const Hypothesis& hypothesis) const {
     const std::size_t half = hypothesis.count / 2;
-    if (half < RECENT_PIECES.front()) {
+    if (half < STEADY_PIECES) {
         return std::nullopt;
     }
     const auto newerAt = [&](int lag) { return sum({lag, hypothesis.count}, hypothesis.count - half); };
