@@ -34,12 +34,12 @@ constexpr float MAX_IMBALANCE = 0.25f;
 constexpr std::array<std::size_t, 3> RECENT_PIECES = {3, 8, 16};
 constexpr float RECENT_SLACK = 1.5f;
 
+/// The newest pieces that `steady` judges, and the fewest in each half of a window whose drift corrects the pace.
+constexpr std::size_t STEADY_PIECES = 3;
 /// Where the newest pieces of a window alone match this well, as a multiple of chance's mean power, their best lag must
 /// lie within STEADY_LAGS of the window's: a pace far out, as a search under a tune can leave it, moves the timeline
 /// away from old pieces faster than they let it be corrected. Chance passes it at one of 17 lags once in 1300 tries.
 /// The halves of a window must match as well for their lags to correct the pace.
-/// The newest pieces that `steady` judges, and the fewest in each half of a window whose drift corrects the pace.
-constexpr std::size_t STEADY_PIECES = 3;
 constexpr float STEADY_POWER = 10;
 constexpr int STEADY_LAGS = 1;
 
@@ -290,10 +290,9 @@ std::pair<int, float> Tracker::bestLag(const std::function<Sum(int)>& sumAt) {
 /// The newest `hypothesis.count` pieces but the first `skipped`, each at the lag that the hypothesis gives it now.
 Tracker::Sum Tracker::sum(const Hypothesis& hypothesis, std::size_t skipped) const {
     Sum total;
-    const double drift = hypothesis.drift / static_cast<double>(std::max<std::size_t>(hypothesis.count, 1) * PIECE);
     for (auto piece = _pieces.end() - static_cast<std::ptrdiff_t>(hypothesis.count - skipped); piece != _pieces.end();
          ++piece) {
-        const double expected = _timeline.positionAt(piece->start) + hypothesis.lag + drift * (piece->start - _heardTo);
+        const double expected = _timeline.positionAt(piece->start) + hypothesis.lag;
         const std::int64_t index = std::llround(expected) - piece->position + REACH;
         if (index < 0 || index > 2 * REACH) {
             continue;
@@ -342,11 +341,12 @@ const Tracker::LapSequences& Tracker::sequencesOf(int lap) {
 
 /// The lag at the newest sound, and the drift over the hypothesis's pieces, at which they match both counters best. A
 /// window's best lag alone is where it lies near its middle, some seconds back, wherever the pace is out.
-Tracker::Hypothesis Tracker::lineThrough(const Hypothesis& hypothesis) const {
-    Hypothesis best = hypothesis;
+Tracker::Line Tracker::lineThrough(const Hypothesis& hypothesis) const {
+    Line best{hypothesis};
     float bestPower = sum(hypothesis).power();
     const auto first = _pieces.end() - static_cast<std::ptrdiff_t>(hypothesis.count);
-    // As `sum` adds up each line, but with each piece's place on the timeline worked out once for all lags.
+    // As `sum` adds up the pieces of a hypothesis, but along each line, and with each piece's place on the timeline
+    // worked out once for all lags.
     for (int drift = -MAX_LINE_DRIFT; drift <= MAX_LINE_DRIFT; ++drift) {
         const double perSample = drift / static_cast<double>(hypothesis.count * PIECE);
         std::array<Sum, 2 * REACH + 1> lines{};
@@ -366,7 +366,7 @@ Tracker::Hypothesis Tracker::lineThrough(const Hypothesis& hypothesis) const {
         }
         for (int lag = -REACH; lag <= REACH; ++lag) {
             if (const float power = lines[lag + REACH].power(); power > bestPower) {
-                best = {lag, hypothesis.count, drift};
+                best = {{lag, hypothesis.count}, drift};
                 bestPower = power;
             }
         }
@@ -375,9 +375,9 @@ Tracker::Hypothesis Tracker::lineThrough(const Hypothesis& hypothesis) const {
 }
 
 /// Moves the timeline onto the line, from the newest sound on, at the pace that the line shows.
-void Tracker::moveTo(const Hypothesis& line) {
-    const double pace = _timeline.pace + line.drift / static_cast<double>(line.count * PIECE);
-    _timeline.position = _timeline.positionAt(_heardTo) + line.lag;
+void Tracker::moveTo(const Line& line) {
+    const double pace = _timeline.pace + line.drift / static_cast<double>(line.at.count * PIECE);
+    _timeline.position = _timeline.positionAt(_heardTo) + line.at.lag;
     _timeline.heard = _heardTo;
     _timeline.pace = std::clamp(pace, NOMINAL_PACE * (1 - MAX_PACE_ERROR), NOMINAL_PACE * (1 + MAX_PACE_ERROR));
 }

@@ -60,11 +60,16 @@ private:
         float chance;
     };
 
-    /// A lag against the timeline at the newest sound, for the newest `count` pieces, over which it grows by `drift`
-    /// where the pace is out.
+    /// A lag against the timeline, for the newest `count` pieces.
     struct Hypothesis {
         int lag = 0;
         std::size_t count = 0;
+    };
+
+    /// A lag against the timeline at the newest sound, which grows by `drift` over the hypothesis's pieces where the
+    /// pace is out.
+    struct Line {
+        Hypothesis at;
         int drift = 0;
     };
 
@@ -90,8 +95,8 @@ private:
     bool steady(const Hypothesis& hypothesis) const;
     /// Made when the timeline first reaches the lap.
     const LapSequences& sequencesOf(int lap);
-    Hypothesis lineThrough(const Hypothesis& hypothesis) const;
-    void moveTo(const Hypothesis& line);
+    Line lineThrough(const Hypothesis& hypothesis) const;
+    void moveTo(const Line& line);
     std::optional<int> driftOver(const Hypothesis& hypothesis) const;
 
     Timeline _timeline;
