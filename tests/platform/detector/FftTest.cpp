@@ -39,22 +39,23 @@ class SplitFftTest : public testing::TestWithParam<int> {};
 TEST_P(SplitFftTest, TurnsAsTheAnalyticTransformAndBack) {
     const int size = GetParam();
     const std::vector<Complex> values = noise(size, static_cast<unsigned>(size));
-    std::vector<float> real(size);
-    std::vector<float> imaginary(size);
+    SplitComplex split(size);
     for (int i = 0; i < size; ++i) {
-        real[i] = values[i].real();
-        imaginary[i] = values[i].imag();
+        split.real[i] = values[i].real();
+        split.imaginary[i] = values[i].imag();
     }
     SplitFft fft(size);
-    fft.inverse(real, imaginary);
-    EXPECT_LT(relativeError(AnalyticFft(size).inverse(values), real, imaginary), 1e-5f);
+    SplitComplex turned;
+    fft.inverse(split, turned);
+    EXPECT_LT(relativeError(AnalyticFft(size).inverse(values), turned.real, turned.imaginary), 1e-5f);
 
-    fft.forward(real, imaginary);
+    SplitComplex back;
+    fft.forward(turned, back);
     std::vector<Complex> scaled = values;
     for (Complex& value : scaled) {
         value *= static_cast<float>(size);
     }
-    EXPECT_LT(relativeError(scaled, real, imaginary), 1e-5f);
+    EXPECT_LT(relativeError(scaled, back.real, back.imaginary), 1e-5f);
 }
 
 TEST_P(SplitFftTest, GivesARealSignalsSpectrum) {

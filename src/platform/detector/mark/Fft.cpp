@@ -180,14 +180,15 @@ SplitFft::SplitFft(int size) : _size(size), _real(size), _imaginary(size) {
 // Each pass splits the transforms of `length` values, `stride` apart, into four of a quarter as long, whose values
 // lie `stride * 4` apart, interleaved: the output's value `stride * (4 * at + quarter) + lane` is the `at`th of the
 // `quarter`th. The first pass, of stride 1, takes four neighbouring transforms at once; the later ones four lanes.
-void SplitFft::inverse(std::span<float> real, std::span<float> imaginary) {
-    assert(std::ssize(real) == _size && std::ssize(imaginary) == _size);
-    float* fromReal = real.data();
-    float* fromImaginary = imaginary.data();
-    float* toReal = _real.data();
-    float* toImaginary = _imaginary.data();
+void SplitFft::transform(const float* real, const float* imaginary, float* resultReal, float* resultImaginary) {
+    const float* fromReal = real;
+    const float* fromImaginary = imaginary;
     int stride = 1;
-    for (const Pass& pass : _passes) {
+    for (std::size_t passes = _passes.size(); passes > 0; --passes) {
+        const Pass& pass = _passes[_passes.size() - passes];
+        // The passes take turns between the result and the scratch, so that the last lands in the result.
+        float* toReal = passes % 2 == 1 ? resultReal : _real.data();
+        float* toImaginary = passes % 2 == 1 ? resultImaginary : _imaginary.data();
         const int quarter = pass.length / 4;
         if (pass.length == 2) {
             const int half = stride;
@@ -255,17 +256,28 @@ void SplitFft::inverse(std::span<float> real, std::span<float> imaginary) {
                 }
             }
         }
-        std::swap(fromReal, toReal);
-        std::swap(fromImaginary, toImaginary);
+        fromReal = toReal;
+        fromImaginary = toImaginary;
         stride *= pass.length == 2 ? 2 : 4;
-    }
-    if (fromReal != real.data()) {
-        std::copy_n(fromReal, _size, real.data());
-        std::copy_n(fromImaginary, _size, imaginary.data());
     }
 }
 
-SplitRealFft::SplitRealFft(int size) : _half(size / 2), _turnReal(size / 2), _turnImaginary(size / 2) {
+void SplitFft::inverse(const SplitComplex& values, SplitComplex& result) {
+    assert(std::ssize(values) == _size && &values != &result);
+    result.real.resize(_size);
+    result.imaginary.resize(_size);
+    transform(values.real.data(), values.imaginary.data(), result.real.data(), result.imaginary.data());
+}
+
+void SplitFft::forward(const SplitComplex& values, SplitComplex& result) {
+    assert(std::ssize(values) == _size && &values != &result);
+    result.real.resize(_size);
+    result.imaginary.resize(_size);
+    transform(values.imaginary.data(), values.real.data(), result.imaginary.data(), result.real.data());
+}
+
+SplitRealFft::SplitRealFft(int size)
+    : _half(size / 2), _turnReal(size / 2), _turnImaginary(size / 2), _pairs(size / 2), _transformed(size / 2) {
     for (int bin = 0; bin < size / 2; ++bin) {
         const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi * bin / size);
         _turnReal[bin] = static_cast<float>(turn.real());
@@ -278,13 +290,13 @@ SplitRealFft::SplitRealFft(int size) : _half(size / 2), _turnReal(size / 2), _tu
 void SplitRealFft::forward(std::span<const float> signal, std::span<float> real, std::span<float> imaginary) {
     const int half = _half.size();
     assert(std::ssize(signal) == 2 * half && std::ssize(real) == half && std::ssize(imaginary) == half);
-    std::vector<float> evens(half);
-    std::vector<float> odds(half);
     for (int at = 0; at < half; ++at) {
-        evens[at] = signal[2 * at];
-        odds[at] = signal[2 * at + 1];
+        _pairs.real[at] = signal[2 * at];
+        _pairs.imaginary[at] = signal[2 * at + 1];
     }
-    _half.forward(evens, odds);
+    _half.forward(_pairs, _transformed);
+    const std::vector<float>& evens = _transformed.real;
+    const std::vector<float>& odds = _transformed.imaginary;
     const auto scalarBin = [&](int bin) {
         const int mirror = (half - bin) % half;
         const Complex a(evens[bin], odds[bin]);

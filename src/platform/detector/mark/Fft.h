@@ -76,11 +76,10 @@ public:
 
     int size() const { return _size; }
 
-    /// Turns `real` and `imaginary` in place, each frequency by a positive angle, as `AnalyticFft` does.
-    void inverse(std::span<float> real, std::span<float> imaginary);
-    void inverse(SplitComplex& values) { inverse(values.real, values.imaginary); }
+    /// Turns each frequency of `values` by a positive angle, as `AnalyticFft` does, into `result`, which is another.
+    void inverse(const SplitComplex& values, SplitComplex& result);
     /// Turns each by a negative angle, as `RealFft::forward` does.
-    void forward(std::span<float> real, std::span<float> imaginary) { inverse(imaginary, real); }
+    void forward(const SplitComplex& values, SplitComplex& result);
 
 private:
     /// The turns of one pass, in which a transform of `length` values splits into four of a quarter.
@@ -91,8 +90,11 @@ private:
         std::vector<float> imaginary[3];
     };
 
+    void transform(const float* real, const float* imaginary, float* resultReal, float* resultImaginary);
+
     int _size;
     std::vector<Pass> _passes;
+    /// What every other pass leaves.
     std::vector<float> _real;
     std::vector<float> _imaginary;
 };
@@ -116,6 +118,9 @@ private:
     /// The turn of each bin by a delay of one sample.
     std::vector<float> _turnReal;
     std::vector<float> _turnImaginary;
+    /// The signal's samples in pairs, as complex values, and their transform.
+    SplitComplex _pairs;
+    SplitComplex _transformed;
 };
 
 /// Spectra of windows that overlap by half. Left unchanged, they add up to the signal again.

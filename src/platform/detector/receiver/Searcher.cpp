@@ -546,8 +546,7 @@ Searcher::Glimpse Searcher::glimpse(const Stretch& stretch, double pace) {
     Glimpse glimpse{.pace = pace, .product = _splitFft.forward(sum)};
     const float power = multiplyByConjugate(glimpse.product, _splitPilot);
     scale(glimpse.product, power > 0 ? 1 / std::sqrt(power) : 0);
-    glimpse.matches = glimpse.product;
-    _everyOtherDelay.inverse(glimpse.matches);
+    _everyOtherDelay.inverse(glimpse.product, glimpse.matches);
     glimpse.at = strongest(glimpse.matches, glimpse.powers);
     glimpse.strongest = glimpse.powers[glimpse.at];
     return glimpse;
@@ -558,8 +557,9 @@ SplitComplex Searcher::matchesBetween(const Glimpse& glimpse) {
     // Turned as by a delay of one sample.
     SplitComplex turned = glimpse.product;
     multiply(turned, _sampleTurns);
-    _everyOtherDelay.inverse(turned);
-    return turned;
+    SplitComplex between;
+    _everyOtherDelay.inverse(turned, between);
+    return between;
 }
 
 Complex Searcher::Counters::match(int frame) const {
