@@ -255,7 +255,8 @@ Searcher::Searcher()
       _pilot(pilotSequence()),
       _splitPilot(FRAME / 2),
       _id(idSequence()),
-      _sampleTurns(FRAME / 2) {
+      _sampleTurns(FRAME / 2),
+      _folded(FRAME) {
     for (int bin = 0; bin < FRAME / 2; ++bin) {
         _splitPilot.real[bin] = _pilot[bin].real();
         _splitPilot.imaginary[bin] = _pilot[bin].imag();
@@ -540,10 +541,10 @@ std::optional<Searcher::Glimpse> Searcher::findPace(const Stretch& stretch, doub
 /// The stretch folded at `pace`, and the pilot's match with it at every other delay.
 Searcher::Glimpse Searcher::glimpse(const Stretch& stretch, double pace) {
     // Without a turn, every frame lands in the same place, so the samples need not be kept.
-    std::vector<float> sum(FRAME);
-    stretch.forEachAtPace(pace, [&](std::size_t at, float sample) { sum[at & (FRAME - 1)] += sample; });
+    std::ranges::fill(_folded, 0.0f);
+    stretch.forEachAtPace(pace, [&](std::size_t at, float sample) { _folded[at & (FRAME - 1)] += sample; });
     // The top bin, which the transform of half the size would fold onto the first, lies above the pilot's band.
-    Glimpse glimpse{.pace = pace, .product = _splitFft.forward(sum)};
+    Glimpse glimpse{.pace = pace, .product = _splitFft.forward(_folded)};
     const float power = multiplyByConjugate(glimpse.product, _splitPilot);
     scale(glimpse.product, power > 0 ? 1 / std::sqrt(power) : 0);
     _everyOtherDelay.inverse(glimpse.product, glimpse.matches);

@@ -107,6 +107,8 @@ private:
     Spectrum _id;
     /// For each bin below FRAME / 2, the turn that a delay of one sample gives it.
     SplitComplex _sampleTurns;
+    /// The frames of the sound at the pace glimpsed last, added up.
+    std::vector<float> _folded;
     /// Those of the two episodes searched last, the newest first: the next search most often finds one of them again,
     /// as the followed episode and the one that plays now.
     std::array<Sequences, 2> _sequences;
