@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/detector/receiver/SplitFft.h"
 #include "platform/detector/receiver/Timeline.h"
 
 namespace platform::mark {

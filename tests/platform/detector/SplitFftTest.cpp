@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/detector/mark/Fft.h"
+#include "platform/detector/receiver/SplitFft.h"
 
 // The split transforms must give what the plain ones give, to float's precision, at every size the receiver uses and
 // at the smallest, whose passes differ: an even and an odd number of doublings, and a first pass that is also the
