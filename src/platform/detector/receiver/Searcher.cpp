@@ -248,22 +248,32 @@ float scoreOf(const std::vector<float>& scores, int index) {
 
 Searcher::Searcher()
     : _fft(FRAME),
+      _splitFft(FRAME),
       _everyDelay(FRAME),
       _everyOtherDelay(FRAME / 2),
       _everySlot(SLOTS),
       _pilot(pilotSequence()),
+      _splitPilot(FRAME / 2),
       _id(idSequence()),
-      _sampleTurns(FRAME / 2) {
+      _sampleTurns(FRAME / 2),
+      _folded(FRAME) {
     for (int bin = 0; bin < FRAME / 2; ++bin) {
-        _sampleTurns[bin] = std::polar(1.0f, static_cast<float>(2 * std::numbers::pi * bin / FRAME));
+        _splitPilot.real[bin] = _pilot[bin].real();
+        _splitPilot.imaginary[bin] = _pilot[bin].imag();
+        const Complex turn = std::polar(1.0f, static_cast<float>(2 * std::numbers::pi * bin / FRAME));
+        _sampleTurns.real[bin] = turn.real();
+        _sampleTurns.imaginary[bin] = turn.imag();
     }
 }
 
 struct Searcher::Glimpse {
     double pace;
-    /// The stretch folded at that pace, times the conjugate of the pilot, by frequency, with a mean power of 1.
-    Spectrum product;
-    /// The power of the pilot's match at each delay of an even number of samples, the strongest of them, and where.
+    /// The stretch folded at that pace, times the conjugate of the pilot, by frequency below FRAME / 2, with a mean
+    /// power of 1.
+    SplitComplex product;
+    /// The pilot's match at each delay of an even number of samples.
+    SplitComplex matches;
+    /// Their powers, the strongest of them, and where.
     std::vector<float> powers;
     float strongest = 0;
     int at = 0;
@@ -359,13 +369,19 @@ std::optional<Timeline> Searcher::decideFollowed(const Heard& heard, const Readi
 /// Finds the channel from the pilot at the glimpse's pace, and matches the id at every slot.
 std::optional<Searcher::Heard> Searcher::hear(const Stretch& stretch, Glimpse glimpse) {
     // Chance glimpses the pilot in most stretches, and most of those stop at the delays between the glimpse's.
-    if (std::max(glimpse.strongest, strongestBetween(glimpse)) < PILOT_POWER) {
+    const SplitComplex between = matchesBetween(glimpse);
+    std::vector<float> powers;
+    const int at = strongest(between, powers);
+    if (std::max(glimpse.strongest, powers[at]) < PILOT_POWER) {
         return std::nullopt;
     }
-    Channel channel{_everyDelay.inverse(std::move(glimpse.product)), PILOT_SHARE};
-    if (channel.power(strongest(channel.response)) < PILOT_POWER) {
-        return std::nullopt;
+    // Those and the glimpse's are the match at every delay.
+    std::vector<Complex> response(FRAME);
+    for (int delay = 0; delay < FRAME / 2; ++delay) {
+        response[2 * delay] = {glimpse.matches.real[delay], glimpse.matches.imaginary[delay]};
+        response[2 * delay + 1] = {between.real[delay], between.imaginary[delay]};
     }
+    Channel channel{std::move(response), PILOT_SHARE};
     const double pace = glimpse.pace;
     const std::vector<float> atPace = stretch.atPace(pace);
     const Spectrum pilotPaths = channel.paths(_everyDelay);
@@ -488,6 +504,7 @@ std::optional<Searcher::Glimpse> Searcher::findPace(const Stretch& stretch, doub
     // How the neighbours of the best coarse pace match near its strongest path, if they were tried.
     std::optional<float> below;
     std::optional<float> above;
+    // The powers of the pace tried last, unless that is the best.
     std::vector<float> previous;
     for (int i = -reach; i <= reach; i += 2) {
         Glimpse next = glimpse(stretch, paceOf(i));
@@ -495,11 +512,12 @@ std::optional<Searcher::Glimpse> Searcher::findPace(const Stretch& stretch, doub
             above = next.near(best->at);
         }
         if (!best || next.strongest > best->strongest) {
-            below = previous.empty() ? std::nullopt : std::optional(Glimpse::near(previous, next.at));
+            if (best) {
+                below = Glimpse::near(bestStep == i - 2 ? best->powers : previous, next.at);
+            }
             above.reset();
             best = std::move(next);
             bestStep = i;
-            previous = best->powers;
         } else {
             previous = std::move(next.powers);
         }
@@ -523,26 +541,26 @@ std::optional<Searcher::Glimpse> Searcher::findPace(const Stretch& stretch, doub
 /// The stretch folded at `pace`, and the pilot's match with it at every other delay.
 Searcher::Glimpse Searcher::glimpse(const Stretch& stretch, double pace) {
     // Without a turn, every frame lands in the same place, so the samples need not be kept.
-    std::vector<float> sum(FRAME);
-    stretch.forEachAtPace(pace, [&](std::size_t at, float sample) { sum[at & (FRAME - 1)] += sample; });
-    Glimpse glimpse{.pace = pace, .product = normalisedProduct(_fft.forward(sum), _pilot)};
-    const Correlation pilot = _everyOtherDelay.inverse(glimpse.product);
-    glimpse.powers.resize(pilot.size());
-    std::ranges::transform(pilot, glimpse.powers.begin(), [](Complex match) { return std::norm(match); });
-    glimpse.at = static_cast<int>(std::ranges::max_element(glimpse.powers) - glimpse.powers.begin());
+    std::ranges::fill(_folded, 0.0f);
+    stretch.forEachAtPace(pace, [&](std::size_t at, float sample) { _folded[at & (FRAME - 1)] += sample; });
+    // The top bin, which the transform of half the size would fold onto the first, lies above the pilot's band.
+    Glimpse glimpse{.pace = pace, .product = _splitFft.forward(_folded)};
+    const float power = multiplyByConjugate(glimpse.product, _splitPilot);
+    scale(glimpse.product, power > 0 ? 1 / std::sqrt(power) : 0);
+    _everyOtherDelay.inverse(glimpse.product, glimpse.matches);
+    glimpse.at = strongest(glimpse.matches, glimpse.powers);
     glimpse.strongest = glimpse.powers[glimpse.at];
     return glimpse;
 }
 
-/// The power of the pilot's strongest path at the odd delays, which the glimpse passed over.
-float Searcher::strongestBetween(const Glimpse& glimpse) {
-    // Turned as by a delay of one sample. The top bin, which would fold onto the first, lies above the pilot's band.
-    Spectrum turned(FRAME / 2);
-    for (int bin = 0; bin < FRAME / 2; ++bin) {
-        turned[bin] = glimpse.product[bin] * _sampleTurns[bin];
-    }
-    const Correlation between = _everyOtherDelay.inverse(std::move(turned));
-    return std::norm(between[strongest(between)]);
+/// The pilot's match at the odd delays, which the glimpse passed over.
+SplitComplex Searcher::matchesBetween(const Glimpse& glimpse) {
+    // Turned as by a delay of one sample.
+    SplitComplex turned = glimpse.product;
+    multiply(turned, _sampleTurns);
+    SplitComplex between;
+    _everyOtherDelay.inverse(turned, between);
+    return between;
 }
 
 Complex Searcher::Counters::match(int frame) const {

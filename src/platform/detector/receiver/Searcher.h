@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/detector/receiver/SplitFft.h"
 #include "platform/detector/receiver/Timeline.h"
 
 namespace platform::mark {
@@ -87,7 +88,7 @@ private:
     void refineByCounters(Channel& channel, const Counters& counters, int frame);
     std::optional<Glimpse> findPace(const Stretch& stretch, double maxDrift);
     Glimpse glimpse(const Stretch& stretch, double pace);
-    float strongestBetween(const Glimpse& glimpse);
+    SplitComplex matchesBetween(const Glimpse& glimpse);
     std::vector<float> weighByPilot(std::vector<float> sound, const Spectrum& paths);
     Counters correlateCounters(std::span<const float> sound, int newestFrame, int episode, const Spectrum& paths);
     const Sequences& sequencesOf(int episode);
@@ -97,13 +98,18 @@ private:
     Correlation overPaths(const Spectrum& product, const Spectrum& paths);
 
     RealFft _fft;
+    SplitRealFft _splitFft;
     AnalyticFft _everyDelay;
-    AnalyticFft _everyOtherDelay;
+    SplitFft _everyOtherDelay;
     AnalyticFft _everySlot;
     Spectrum _pilot;
+    /// Its bins below FRAME / 2.
+    SplitComplex _splitPilot;
     Spectrum _id;
     /// For each bin below FRAME / 2, the turn that a delay of one sample gives it.
-    Spectrum _sampleTurns;
+    SplitComplex _sampleTurns;
+    /// The frames of the sound at the pace glimpsed last, added up.
+    std::vector<float> _folded;
     /// Those of the two episodes searched last, the newest first: the next search most often finds one of them again,
     /// as the followed episode and the one that plays now.
     std::array<Sequences, 2> _sequences;

@@ -36,7 +36,15 @@ struct Stretch {
         const auto step = static_cast<std::uint64_t>(ONE / pace);
         const std::size_t count = samples.size() * ONE / step;
         std::uint64_t at = ONE / 2;
-        for (std::size_t i = 0; i < count; ++i, at += step) {
+        std::size_t i = 0;
+        // Four at a time, each from the same start, so that none waits for the one before.
+        for (; i + 4 <= count; i += 4, at += 4 * step) {
+            take(i, samples[at / ONE]);
+            take(i + 1, samples[(at + step) / ONE]);
+            take(i + 2, samples[(at + 2 * step) / ONE]);
+            take(i + 3, samples[(at + 3 * step) / ONE]);
+        }
+        for (; i < count; ++i, at += step) {
             take(i, samples[at / ONE]);
         }
     }
