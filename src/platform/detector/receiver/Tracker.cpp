@@ -1,6 +1,7 @@
 #include "platform/detector/receiver/Tracker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <numeric>
@@ -23,6 +24,17 @@ constexpr std::array<std::size_t, 2> WINDOWS = {16, 48};
 /// both tests 34 x e^-14 / 5 = 6e-6 of the time, once in some 25 hours of judging a timeline that has gone twice a
 /// second, were the judgements independent; those of one window and the next share most of their sound.
 constexpr float CONFIRMING_POWER = 14;
+/// For the one hypothesis of the timeline where it stands, over the longer window: chance passes it, and the
+/// imbalance, e^-11 / 5 = 3e-6 of the time.
+constexpr float HELD_POWER = 11;
+/// Where the timeline holds, the pilot matches with the counters' phase, and leans towards them by as many of chance's
+/// deviations as both counters together stand out, sqrt(2 x power). It must lean at least half as far, less this
+/// many: a timeline that holds misses that once in 2500 at HELD_POWER, and chance's sound, as after any seek but
+/// one by whole frames, passes it once in 20.
+/// Each counter alone leans towards the pilot by as many deviations as the pilot's amplitude, and must lean at least
+/// half as far, less as many again: after a seek by whole frames, an echo as many slots late can match one counter of
+/// the old timeline, and the pilot matches on, but the other counter is chance's.
+constexpr float PILOT_SLACK = 1;
 /// The most that the two counters may differ, against their sum, in power. After a seek an echo can match one alone.
 constexpr float MAX_IMBALANCE = 0.25f;
 /// The newest 1.5, 4 and 8 s, each where the window is more than twice as long, and the newer half of the window must
@@ -195,21 +207,30 @@ Tracker::Verdict Tracker::judge() {
         moveTo(lineThrough(found.front()));
         found = candidates();
     }
-    const auto confirms =
-        std::ranges::find_if(found, [this](const Hypothesis& hypothesis) { return bears(hypothesis); });
-    if (confirms == found.end()) {
+    auto confirms = std::ranges::find_if(
+        found, [this](const Hypothesis& hypothesis) { return bears(hypothesis, CONFIRMING_POWER); });
+    // The timeline where it stands is one hypothesis alone, which chance passes far less often than the best of all.
+    const Hypothesis held{0, std::min(WINDOWS.back(), _pieces.size())};
+    if (confirms == found.end() && !bears(held, HELD_POWER)) {
         return Verdict::UNSURE;
     }
-    moveTo(lineThrough(*confirms));
+    moveTo(lineThrough(confirms == found.end() ? held : *confirms));
     _confirmedAt = _heardTo;
     return Verdict::CONFIRMED;
 }
 
 /// Whether the pieces of the hypothesis bear its timeline out: well enough, and lately too.
-bool Tracker::bears(const Hypothesis& hypothesis) const {
+bool Tracker::bears(const Hypothesis& hypothesis, float least) const {
     const Sum whole = sum(hypothesis);
-    return whole.power() > CONFIRMING_POWER &&
+    return whole.power() > least &&
            std::norm(whole.delayed - whole.advanced) <= MAX_IMBALANCE * std::norm(whole.delayed + whole.advanced) &&
+           lean(whole.pilot, whole.delayed + whole.advanced, whole.chance) >=
+               std::sqrt(2 * whole.power()) / 2 - PILOT_SLACK &&
+           std::ranges::all_of(std::array{whole.delayed, whole.advanced},
+                               [&](Complex counter) {
+                                   return lean(counter, whole.pilot, whole.chance) >=
+                                          std::abs(whole.pilot) / std::sqrt(whole.chance) / 2 - PILOT_SLACK;
+                               }) &&
            steady(hypothesis) && std::abs(driftOver(hypothesis).value_or(0)) <= STEADY_LAGS &&
            std::ranges::all_of(
                RECENT_PIECES,

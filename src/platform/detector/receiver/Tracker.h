@@ -88,7 +88,7 @@ private:
     void hearPiece(const Stretch& piece);
     Sum sum(const Hypothesis& hypothesis, std::size_t first = 0) const;
     std::vector<Hypothesis> candidates() const;
-    bool bears(const Hypothesis& hypothesis) const;
+    bool bears(const Hypothesis& hypothesis, float least) const;
     static std::pair<int, float> bestLag(const std::function<Sum(int)>& sumAt);
     bool contradicted() const;
     bool bearsOut(const Hypothesis& hypothesis, std::size_t recent) const;
