@@ -10,8 +10,8 @@
 namespace platform::mark {
 
 /// Hears the mark in a live stream. It keeps the last 32 s of whitened sound until it follows a timeline and the last
-/// 16 s while it does, what its tracker has matched of the last 24 s, and the sequences of the episodes that it
-/// searched or follows, and nothing else.
+/// 16 s while it does, what its tracker has matched of the last 24 s, a fold of the followed sound that shows the room,
+/// and the sequences of the episodes that it searched or follows, and nothing else.
 class Receiver {
 public:
     /// Takes the next samples, one channel at INPUT_RATE, in pieces of any size. Gives the reading at their end if
