@@ -108,10 +108,15 @@ bool Receiver::searchFaint(const Stretch& fresh, std::int64_t listens) {
     if (!found) {
         return false;
     }
+    // The followed timeline, found again, may rest on sound from before a seek: the tracker starts afresh from the
+    // search's reading, closer than its own may have drifted to, but reads it only once the newest sound confirms it.
+    const auto heard = static_cast<double>(_heard);
+    const bool followed = found->episode == _tracker->timeline().episode &&
+                          std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE;
     Tracker next(*found);
     next.hear(fresh);
     _tracker = std::move(next);
-    return true;
+    return !followed;
 }
 
 bool Receiver::find(const Stretch& fresh) {
