@@ -27,8 +27,8 @@ private:
     /// Whether this listen searches all that is held, a minute or nearly.
     static bool minuteTurn(const Stretch& fresh, std::int64_t listens);
     /// While the tracker has confirmed nothing for as long as `fresh` lasts, all of which came after the last reading,
-    /// searches all of it now and then: what this finds, the followed timeline again or another, takes the tracker's
-    /// place, since it rests on more sound than the tracker weighs.
+    /// searches all of it now and then. What this finds takes the tracker's place, since it rests on more sound than
+    /// the tracker weighs: another timeline is read at once, and the followed one once the tracker confirms it.
     bool searchFaint(const Stretch& fresh, std::int64_t listens);
     /// At the loudspeaker's pace where it is known, or at any within MAX_DRIFT.
     bool search(const Stretch& stretch, std::optional<double> pace = std::nullopt);
