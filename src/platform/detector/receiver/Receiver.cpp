@@ -119,6 +119,16 @@ bool Receiver::searchFaint(const Stretch& fresh, std::int64_t listens) {
     return !followed;
 }
 
+bool Receiver::searchMinute(const Stretch& fresh) {
+    // The search may rest on sound from before a seek, most of what it hears: the tracker, started from what it finds,
+    // reads that only once the newest sound confirms it.
+    if (const std::optional<Timeline> found = _searcher.search(fresh, MAX_DRIFT, _followed)) {
+        _tracker.emplace(*found);
+        _tracker->hear(fresh);
+    }
+    return false;
+}
+
 bool Receiver::find(const Stretch& fresh) {
     const std::int64_t listens = _heard / LISTEN_EVERY;
     if (_tracker) {
@@ -142,7 +152,7 @@ bool Receiver::find(const Stretch& fresh) {
             return search(fresh.last(WHOLE_SECONDS));
         }
         if (minuteTurn(fresh, listens)) {
-            return search(fresh);
+            return searchMinute(fresh);
         }
     }
     return longer && !(holdsMore && turn == WHOLE_TURN - 2) && searchLong(fresh, listens);

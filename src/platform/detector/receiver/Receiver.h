@@ -30,6 +30,8 @@ private:
     /// searches all of it now and then. What this finds takes the tracker's place, since it rests on more sound than
     /// the tracker weighs: another timeline is read at once, and the followed one once the tracker confirms it.
     bool searchFaint(const Stretch& fresh, std::int64_t listens);
+    /// Before a timeline is found, where all that is held lasts nearly a minute.
+    bool searchMinute(const Stretch& fresh);
     /// At the loudspeaker's pace where it is known, or at any within MAX_DRIFT.
     bool search(const Stretch& stretch, std::optional<double> pace = std::nullopt);
 
