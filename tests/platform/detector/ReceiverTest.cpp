@@ -246,6 +246,17 @@ TEST(Receiver, HearsAMarkTooFaintForTheLongestSearchInAllTheSoundThatItHolds) {
     EXPECT_LE(lock, 32);
 }
 
+TEST(Receiver, HearsAMarkTooFaintForHalfAMinuteInAMinuteOfIt) {
+    // No 32 s of this sound show the pilot and the counters clear of chance, so no search of that much reads it; the
+    // first search of a minute, 46 s in, hears all 46 s that are held, and the next, 62 s in, all 62 s.
+    Dice dice(5);
+    constexpr double LENGTH = 66;
+    const Sound programme = recordedMusic(LENGTH, dice);
+    const double lock = timeOfChange(listen(Room(dice).hear(marked(programme, 300, -11.5))), {}, {0, 300, 0});
+    EXPECT_GE(lock, 46);
+    EXPECT_LE(lock, LENGTH);
+}
+
 TEST(Receiver, TellsTheDirectSoundFromALateEcho) {
     Dice dice(6);
     const Sound sent = marked(music(3, dice), 56);

@@ -18,13 +18,28 @@ constexpr double MIDDLE_SECONDS = 4;
 /// A faint mark needs longer still. These cost the most, and come once in so many long searches.
 constexpr double LONGEST_SECONDS = 16;
 constexpr std::int64_t LONGEST_EVERY = 4;
-/// Until a timeline is found, the receiver keeps this much sound, and now and then searches all of it: the pilot of a
-/// mark that is faint throughout, as under speech with long pauses through a living room, stands out of chance only
-/// over some 20 to 30 s. Such a search costs up to four times the longest, for twice the paces over twice the sound,
-/// and comes once in so many listens, at the listen of this turn (22 and 30 s after a join, and every 8 s after), in
-/// place of a long search: chance meets the same thresholds no more often.
-constexpr double HELD_SECONDS = 32;
+/// Until a timeline is found, the receiver now and then searches all of this much of the sound that it holds: the pilot
+/// of a mark that is faint throughout, as under speech with long pauses through a living room, stands out of chance
+/// only over some 20 to 30 s. Such a search costs up to four times the longest, for twice the paces over twice the
+/// sound, and comes once in so many listens, at the listen of this turn (22 and 30 s after a join, and every 8 s
+/// after), in place of a long search: chance meets the same thresholds no more often.
+constexpr double WHOLE_SECONDS = 32;
 constexpr std::int64_t WHOLE_EVERY = 16;
+/// Where even that shows nothing, the mark's words may be too few: under speech whose pauses outlast its words, the
+/// pilot over 32 s through a living room stands at 9 to 14 times chance, against the 13.5 that a search needs, and
+/// the counters short of their thresholds where it passes; over a minute, twice as much. So the receiver holds this
+/// much, and once it holds more than MINUTE_FROM without a timeline, the search of all of it takes every other turn of
+/// the search of WHOLE_SECONDS, and a long search the turns between (46, 62 s and every 16 s after a join). It costs
+/// some two and a half times a search of WHOLE_SECONDS, in place of two of them.
+///
+/// Chance: the pilot of a minute picks one of twice as many hypotheses of pace and delay as that of 32 s, some 6.6
+/// million, and its id and counters are tested at that one alone, against the same thresholds, so that chance passes
+/// a search of a minute as often as any other search, 4.9e-7 of the time; no more searches come an hour than before.
+/// Where a tracker has confirmed nothing for MINUTE_FROM, the search of a minute comes in the same turns besides what
+/// follow searches, 225 more an hour while it stays so, each tried for the followed episode and then for any: chance
+/// passes them once in 5000 hours of such sound.
+constexpr double HELD_SECONDS = 64;
+constexpr double MINUTE_FROM = WHOLE_SECONDS + 8;
 constexpr std::int64_t WHOLE_TURN = 12;
 // The listen two before a search of all that is held is one of the longest searches, which it leaves out.
 static_assert(WHOLE_EVERY % LONGEST_EVERY == 0 && (WHOLE_TURN - 2) % LONGEST_EVERY == LONGEST_EVERY - 2);
@@ -63,7 +78,7 @@ News Receiver::push(std::span<const float> samples) {
 }
 
 bool Receiver::listen() {
-    const Stretch fresh = Stretch{_fresh, _freshStart}.last(_tracker ? LONGEST_SECONDS : HELD_SECONDS);
+    const Stretch fresh = Stretch{_fresh, _freshStart}.last(HELD_SECONDS);
     if (_tracker) {
         _tracker->hear(fresh);
     }
@@ -81,10 +96,45 @@ bool Receiver::listen() {
     return fixed;
 }
 
+bool Receiver::minuteTurn(const Stretch& fresh, std::int64_t listens) {
+    return fresh.seconds() > MINUTE_FROM && listens % WHOLE_EVERY == WHOLE_TURN && listens / WHOLE_EVERY % 2 == 1;
+}
+
+bool Receiver::searchFaint(const Stretch& fresh, std::int64_t listens) {
+    if (!minuteTurn(fresh, listens)) {
+        return false;
+    }
+    const std::optional<Timeline> found = _searcher.search(fresh, MAX_DRIFT, _followed);
+    if (!found) {
+        return false;
+    }
+    // The followed timeline, found again, may rest on sound from before a seek: the tracker starts afresh from the
+    // search's reading, closer than its own may have drifted to, but reads it only once the newest sound confirms it.
+    const auto heard = static_cast<double>(_heard);
+    const bool followed = found->episode == _tracker->timeline().episode &&
+                          std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE;
+    Tracker next(*found);
+    next.hear(fresh);
+    _tracker = std::move(next);
+    return !followed;
+}
+
+bool Receiver::searchMinute(const Stretch& fresh) {
+    // The search may rest on sound from before a seek, most of what it hears: the tracker, started from what it finds,
+    // reads that only once the newest sound confirms it.
+    if (const std::optional<Timeline> found = _searcher.search(fresh, MAX_DRIFT, _followed)) {
+        _tracker.emplace(*found);
+        _tracker->hear(fresh);
+    }
+    return false;
+}
+
 bool Receiver::find(const Stretch& fresh) {
     const std::int64_t listens = _heard / LISTEN_EVERY;
     if (_tracker) {
-        return follow(fresh, listens);
+        // A tracker that has confirmed nothing for as long as the search of a minute needs may have let go of a mark
+        // so faint that only that search hears it.
+        return follow(fresh, listens) || (_tracker && searchFaint(fresh, listens));
     }
     // Once there is more, the long search hears the same sound each time, and more besides.
     const bool longer = fresh.seconds() > SHORT_SECONDS + 0.25;
@@ -92,11 +142,18 @@ bool Receiver::find(const Stretch& fresh) {
         return true;
     }
     // In the turn of the search of all that is held, that search takes the place of the long one; the longest search
-    // a second before it hears the newer half of the same sound, and is left out for its cost.
+    // a second before it hears the newer half of the same sound, and is left out for its cost. Once the receiver holds
+    // enough for the search of a minute, that search takes every other such turn, and the long search the turns
+    // between.
     const bool holdsMore = fresh.seconds() > LONGEST_SECONDS + 0.25;
     const std::int64_t turn = listens % WHOLE_EVERY;
     if (holdsMore && turn == WHOLE_TURN) {
-        return search(fresh);
+        if (fresh.seconds() <= MINUTE_FROM) {
+            return search(fresh.last(WHOLE_SECONDS));
+        }
+        if (minuteTurn(fresh, listens)) {
+            return searchMinute(fresh);
+        }
     }
     return longer && !(holdsMore && turn == WHOLE_TURN - 2) && searchLong(fresh, listens);
 }

@@ -9,9 +9,9 @@
 
 namespace platform::mark {
 
-/// Hears the mark in a live stream. It keeps the last 32 s of whitened sound until it follows a timeline and the last
-/// 16 s while it does, what its tracker has matched of the last 24 s, a fold of the followed sound that shows the room,
-/// and the sequences of the episodes that it searched or follows, and nothing else.
+/// Hears the mark in a live stream. It keeps the whitened sound since its last reading, up to the last 64 s (12 MB),
+/// what its tracker has matched of the last 24 s, a fold of the followed sound that shows the room, and the sequences
+/// of the episodes that it searched or follows, and nothing else.
 class Receiver {
 public:
     /// Takes the next samples, one channel at INPUT_RATE, in pieces of any size. Gives the reading at their end if
@@ -24,6 +24,14 @@ private:
     bool find(const Stretch& fresh);
     bool follow(const Stretch& fresh, std::int64_t listens);
     bool searchLong(const Stretch& fresh, std::int64_t turn);
+    /// Whether this listen searches all that is held, a minute or nearly.
+    static bool minuteTurn(const Stretch& fresh, std::int64_t listens);
+    /// While the tracker has confirmed nothing for as long as `fresh` lasts, all of which came after the last reading,
+    /// searches all of it now and then. What this finds takes the tracker's place, since it rests on more sound than
+    /// the tracker weighs: another timeline is read at once, and the followed one once the tracker confirms it.
+    bool searchFaint(const Stretch& fresh, std::int64_t listens);
+    /// Before a timeline is found, where all that is held lasts nearly a minute.
+    bool searchMinute(const Stretch& fresh);
     /// At the loudspeaker's pace where it is known, or at any within MAX_DRIFT.
     bool search(const Stretch& stretch, std::optional<double> pace = std::nullopt);
 
