@@ -345,9 +345,11 @@ std::optional<Searcher::Heard> Searcher::hear(const Stretch& stretch, Glimpse gl
     }
     Channel channel{std::move(response), PILOT_SHARE};
     const double pace = glimpse.pace;
-    const std::vector<float> atPace = stretch.atPace(pace);
     const Spectrum pilotPaths = channel.paths(_everyDelay);
-    Heard heard{.stretch = stretch, .pace = pace, .sound = weighByPilot(atPace, pilotPaths), .channel = channel};
+    Heard heard{.stretch = stretch,
+                .pace = pace,
+                .sound = weighByPilot(stretch.atPace(pace), pilotPaths),
+                .channel = std::move(channel)};
     heard.idProduct = normalisedProduct(fold(heard.sound), _id);
     const Correlation idOverPaths = overPaths(heard.idProduct, pilotPaths);
     heard.idScores.resize(SLOTS);
