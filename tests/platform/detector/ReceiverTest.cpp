@@ -16,7 +16,6 @@ using namespace platform::mark;
 constexpr double FRAME_SECONDS = static_cast<double>(FRAME) / platform::mark::RATE;
 constexpr double TOLERANCE = 0.02;
 constexpr double FLOOR_DB = -30;
-constexpr double HISS_DB = -6;
 
 /// Made-up music with the faint hiss of a recording under it. The mark hides under the programme's own sound, and
 /// between the lines of made-up instruments there is none.
@@ -261,27 +260,6 @@ TEST(Receiver, TellsTheDirectSoundFromALateEcho) {
     Dice dice(6);
     const Sound sent = marked(music(3, dice), 56);
     EXPECT_LE(timeOfChange(listen(withEcho(sent, samplesIn(0.15), 1.3f)), {}, {0, 56, 0}), 2);
-}
-
-// A direct sound just past the near reach of an echo 4 dB stronger, under hiss that leaves it too faint for the
-// searches that find the mark: all the sound that the receiver follows shows it plainly, and the readings come to its
-// time.
-TEST(Receiver, ComesToTheDirectSoundThatTheSearchesMissed) {
-    constexpr double LENGTH = 24;
-    for (const unsigned seed : {1, 2, 3}) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        Dice dice(seed);
-        const Sound programme = recordedMusic(LENGTH, dice);
-        Sound sound = withEcho(marked(programme, 56), samplesIn(0.026), 1.6f);
-        addAt(sound, noise(LENGTH, 1, dice), power(programme), HISS_DB);
-        const std::vector<Reading> readings = listen(sound);
-        ASSERT_FALSE(readings.empty());
-        for (const Reading& reading : readings) {
-            if (reading.heard > readings.front().heard + 12) {
-                EXPECT_NEAR(reading.origin, 0, 0.0005) << "at " << reading.heard << " s";
-            }
-        }
-    }
 }
 
 TEST(Receiver, TakesNoRingingUnderATuneForTheDirectSound) {

@@ -10,8 +10,8 @@
 namespace platform::mark {
 
 /// Hears the mark in a live stream. It keeps the whitened sound since its last reading, up to the last 64 s (12 MB),
-/// what its tracker has matched of the last 24 s, a fold of the followed sound that shows the room, and the sequences
-/// of the episodes that it searched or follows, and nothing else.
+/// what its tracker has matched of the last 24 s, and the sequences of the episodes that it searched or follows, and
+/// nothing else.
 class Receiver {
 public:
     /// Takes the next samples, one channel at INPUT_RATE, in pieces of any size. Gives the reading at their end if

@@ -7,8 +7,6 @@
 #include <numeric>
 #include <utility>
 
-#include "platform/detector/receiver/DirectSound.h"
-
 namespace platform::mark {
 
 namespace {
@@ -50,6 +48,27 @@ constexpr float COUNTER_MARGIN = 1.5f;
 /// The pieces of the sound, in samples, that are weighed by how much of the pilot each holds.
 constexpr int WEIGHED_PIECE = RATE / 2;
 
+/// How far ahead of the strongest path the direct sound is looked for: a second loudspeaker can lag by this much.
+constexpr int DIRECT_REACH = RATE * 200 / 1000;
+/// How strong a path ahead of the strongest must be to be the direct sound, in multiples of chance's mean power, which
+/// a single delay's chance passes with odds of e^-power: over the 2400 delays of DIRECT_REACH, once in 74 000 searches.
+constexpr float DIRECT_POWER = 19;
+/// A living room's strongest reflections come within this of the direct sound, where a faint mark's direct sound,
+/// 9 dB under the reverberation, stands at 15 to 20 times chance. Over these 300 delays chance passes NEAR_POWER once
+/// in 11 000 searches, and puts the time out by 25 ms at most.
+constexpr int NEAR_REACH = RATE * 25 / 1000;
+constexpr float NEAR_POWER = 15;
+/// Anything weaker ahead of the strongest path may be its own ringing, under tonal music: a programme whose harmonics
+/// leave the mark heard only between them rings at a quarter of the strongest path's power and more, but as strongly
+/// on either side of the path that rings. So the direct sound must have a share of the strongest path's power, and
+/// stand stronger by `mirrored`, in power, than what lies as far after the strongest path as it lies ahead: by either
+/// of these pairs. A direct sound 2.3 dB under an echo, at 0.59 of its power, reads as low as 0.4 of it in a search's
+/// noise; one 4 dB under a reflection, at 0.39, as low as 0.25, but six to nine times what lies as far after it.
+struct Standing {
+    float share;
+    float mirrored;
+};
+constexpr std::array DIRECT_STANDINGS = {Standing{0.35f, 2}, Standing{0.2f, 5}};
 /// How far after the strongest path the room's reverberation is gathered: a living room's dies away by 60 dB in 0.7 s.
 constexpr int LATE_REACH = RATE * 400 / 1000;
 /// Delays on either side over which the room's power is averaged.
@@ -168,8 +187,27 @@ struct Searcher::Channel {
         return sum / (FRAME / 2);
     }
 
-    /// How long before `peak` the first path arrives, by the powers that a search's direct sound needs.
-    int leadOver(int peak) const { return mark::leadOver(response, peak, 1, searchedDirectPowers()); }
+    /// How long before `peak` the first path arrives: the earliest strong enough, and clear of what lies as far after
+    /// the strongest path, as ringing is not.
+    int leadOver(int peak) const {
+        const auto around = [&](int delay) { return power(delay - 1) + power(delay) + power(delay + 1); };
+        const auto isPath = [&](int lead) {
+            const int delay = peak - lead;
+            if (power(delay) < (lead <= NEAR_REACH ? NEAR_POWER : DIRECT_POWER)) {
+                return false;
+            }
+            const float share = power(delay) / power(peak);
+            const float mirrored = around(delay) / around(2 * peak - delay);
+            return std::ranges::any_of(DIRECT_STANDINGS, [&](const Standing& standing) {
+                return share >= standing.share && mirrored >= standing.mirrored;
+            });
+        };
+        int lead = DIRECT_REACH;
+        while (lead > 0 && !isPath(lead)) {
+            --lead;
+        }
+        return lead;
+    }
 };
 
 namespace {

@@ -69,12 +69,6 @@ constexpr float LATELY_SCORE = 2;
 constexpr std::array<std::size_t, 3> PILOT_RECENT = {4, 8, 16};
 constexpr float GAP = 5;
 
-/// The lead is taken from all the sound followed every so many of the mark's samples, once it holds more than the
-/// search's and at least LEAD_SECONDS: a direct sound that the search glimpsed stands out more strongly as it grows,
-/// and a note's ringing, which a few seconds can still set to one side of the path that rings, evens out.
-constexpr std::int64_t LEAD_EVERY = 2 * RATE;
-constexpr double LEAD_SECONDS = 8;
-
 /// The most that the followed pace may be corrected to, against the nominal, as a fraction.
 constexpr double MAX_PACE_ERROR = 300e-6;
 /// The most that the lag may drift over a window, in samples, in the line that the timeline is moved to. A search of
@@ -159,8 +153,7 @@ float Tracker::Sum::power() const {
     return chance > 0 ? std::norm(delayed + advanced) / (2 * chance) : 0;
 }
 
-Tracker::Tracker(const Timeline& timeline)
-    : _timeline(timeline), _confirmedAt(timeline.heard), _direct(timeline.episode) {
+Tracker::Tracker(const Timeline& timeline) : _timeline(timeline), _confirmedAt(timeline.heard) {
     AnalyticFft fft(FRAME);
     _timeline.paths = withoutWholeSlots(fft, std::move(_timeline.paths));
     _pilot = waveform(fft, pilotSequence(), _timeline.paths);
@@ -176,17 +169,6 @@ void Tracker::hear(const Stretch& stretch) {
     _heardTo = std::max(_heardTo, end);
     while (_pieces.size() > WINDOWS.back()) {
         _pieces.pop_front();
-    }
-    followDirectSound();
-}
-
-void Tracker::followDirectSound() {
-    if (_handed == 0) {
-        _handed = _direct.heard();
-    }
-    if (_sinceLead >= LEAD_EVERY && _direct.heard() > std::max(_handed, LEAD_SECONDS * RATE)) {
-        _timeline.lead = _direct.lead(_timeline.lead);
-        _sinceLead = 0;
     }
 }
 
@@ -208,8 +190,6 @@ void Tracker::hearPiece(const Stretch& stretch) {
         add(piece.pilot, match(part, from, _pilot, 0));
         at += count;
     }
-    _direct.hear(sound, piece.position);
-    _sinceLead += std::ssize(sound);
     _pieces.push_back(piece);
 }
 

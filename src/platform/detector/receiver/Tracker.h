@@ -6,7 +6,6 @@
 #include <map>
 #include <optional>
 
-#include "platform/detector/receiver/DirectSound.h"
 #include "platform/detector/receiver/Timeline.h"
 
 namespace platform::mark {
@@ -99,8 +98,6 @@ private:
     Line lineThrough(const Hypothesis& hypothesis) const;
     void moveTo(const Line& line);
     std::optional<int> driftOver(const Hypothesis& hypothesis) const;
-    /// Takes the timeline's lead from all the sound followed, once it holds more of the mark than the search's.
-    void followDirectSound();
 
     Timeline _timeline;
     double _heardTo = 0;
@@ -108,10 +105,6 @@ private:
     std::deque<Piece> _pieces;
     std::vector<Complex> _pilot;
     std::map<int, LapSequences> _counters;
-    DirectSound _direct;
-    /// Samples of the sound first heard, which is the search's; and heard since the lead was last taken.
-    double _handed = 0;
-    std::int64_t _sinceLead = 0;
 };
 
 }  // namespace platform::mark
