@@ -1,6 +1,7 @@
 #include "platform/detector/receiver/SplitFft.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <complex>
 #include <cstring>
@@ -45,6 +46,19 @@ struct Four {
     /// Times the imaginary unit.
     Four turnedUp() const { return {-im, re}; }
 };
+
+/// The four values of one step of a pass, or the four transforms of a quarter that it gives before their turns.
+using Quarters = std::array<Four, 4>;
+
+/// The step of a pass that splits a transform into four of a quarter as long, but for the turns of the second, third
+/// and fourth.
+Quarters butterfly(const Quarters& in) {
+    const Four sum = in[0] + in[2];
+    const Four difference = in[0] - in[2];
+    const Four sumOfOthers = in[1] + in[3];
+    const Four differenceOfOthers = (in[1] - in[3]).turnedUp();
+    return {sum + sumOfOthers, difference + differenceOfOthers, sum - sumOfOthers, difference - differenceOfOthers};
+}
 
 /// Stores four rows of four values as four columns: the first of each row, then the second, and so on.
 void storeTransposed(float* at, Floats first, Floats second, Floats third, Floats fourth) {
@@ -164,18 +178,11 @@ void SplitFft::transform(const float* real, const float* imaginary, float* resul
                 const auto twiddle = [&](int turn) {
                     return Four::at(pass.real[turn].data() + at, pass.imaginary[turn].data() + at);
                 };
-                const Four a = take(0);
-                const Four b = take(1);
-                const Four c = take(2);
-                const Four d = take(3);
-                const Four sum = a + c;
-                const Four difference = a - c;
-                const Four sumOfOthers = b + d;
-                const Four differenceOfOthers = (b - d).turnedUp();
-                const Four first = sum + sumOfOthers;
-                const Four second = twiddle(0) * (difference + differenceOfOthers);
-                const Four third = twiddle(1) * (sum - sumOfOthers);
-                const Four fourth = twiddle(2) * (difference - differenceOfOthers);
+                const Quarters out = butterfly({take(0), take(1), take(2), take(3)});
+                const Four first = out[0];
+                const Four second = twiddle(0) * out[1];
+                const Four third = twiddle(1) * out[2];
+                const Four fourth = twiddle(2) * out[3];
                 storeTransposed(toReal + 4 * at, first.re, second.re, third.re, fourth.re);
                 storeTransposed(toImaginary + 4 * at, first.im, second.im, third.im, fourth.im);
             }
@@ -199,18 +206,11 @@ void SplitFft::transform(const float* real, const float* imaginary, float* resul
                         const int index = to + which * stride + lane;
                         values.put(toReal + index, toImaginary + index);
                     };
-                    const Four a = take(0);
-                    const Four b = take(1);
-                    const Four c = take(2);
-                    const Four d = take(3);
-                    const Four sum = a + c;
-                    const Four difference = a - c;
-                    const Four sumOfOthers = b + d;
-                    const Four differenceOfOthers = (b - d).turnedUp();
-                    put(0, sum + sumOfOthers);
-                    put(1, second * (difference + differenceOfOthers));
-                    put(2, third * (sum - sumOfOthers));
-                    put(3, fourth * (difference - differenceOfOthers));
+                    const Quarters out = butterfly({take(0), take(1), take(2), take(3)});
+                    put(0, out[0]);
+                    put(1, second * out[1]);
+                    put(2, third * out[2]);
+                    put(3, fourth * out[3]);
                 }
             }
         }
