@@ -110,9 +110,7 @@ bool Receiver::searchFaint(const Stretch& fresh, std::int64_t listens) {
     }
     // The followed timeline, found again, may rest on sound from before a seek: the tracker starts afresh from the
     // search's reading, closer than its own may have drifted to, but reads it only once the newest sound confirms it.
-    const auto heard = static_cast<double>(_heard);
-    const bool followed = found->episode == _tracker->timeline().episode &&
-                          std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE;
+    const bool followed = isFollowed(*found);
     Tracker next(*found);
     next.hear(fresh);
     _tracker = std::move(next);
@@ -197,6 +195,12 @@ bool Receiver::searchLong(const Stretch& fresh, std::int64_t turn) {
     return search(fresh.last(seconds));
 }
 
+bool Receiver::isFollowed(const Timeline& found) const {
+    const auto heard = static_cast<double>(_heard);
+    return _tracker && found.episode == _tracker->timeline().episode &&
+           std::abs(found.positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE;
+}
+
 bool Receiver::search(const Stretch& stretch, std::optional<double> pace) {
     const std::optional<Timeline> found =
         pace ? _searcher.searchAtPace(stretch, *pace, _followed) : _searcher.search(stretch, MAX_DRIFT, _followed);
@@ -210,8 +214,7 @@ bool Receiver::search(const Stretch& stretch, std::optional<double> pace) {
     // seek by whole frames, chance passes that test, two standard deviations for each counter, once in 1900 searches
     // that still find the old timeline.
     const auto heard = static_cast<double>(_heard);
-    const bool followed = _tracker && found->episode == _tracker->timeline().episode &&
-                          std::abs(found->positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE;
+    const bool followed = isFollowed(*found);
     if (followed && heard - _tracker->confirmedAt() < LOST_SECONDS * INPUT_RATE) {
         return false;
     }

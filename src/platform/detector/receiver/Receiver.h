@@ -32,6 +32,8 @@ private:
     bool searchFaint(const Stretch& fresh, std::int64_t listens);
     /// Before a timeline is found, where all that is held lasts nearly a minute.
     bool searchMinute(const Stretch& fresh);
+    /// Whether `found` is the timeline that the tracker follows.
+    bool isFollowed(const Timeline& found) const;
     /// At the loudspeaker's pace where it is known, or at any within MAX_DRIFT.
     bool search(const Stretch& stretch, std::optional<double> pace = std::nullopt);
 
