@@ -100,31 +100,18 @@ bool Receiver::minuteTurn(const Stretch& fresh, std::int64_t listens) {
     return fresh.seconds() > MINUTE_FROM && listens % WHOLE_EVERY == WHOLE_TURN && listens / WHOLE_EVERY % 2 == 1;
 }
 
-bool Receiver::searchFaint(const Stretch& fresh, std::int64_t listens) {
-    if (!minuteTurn(fresh, listens)) {
-        return false;
-    }
+bool Receiver::searchMinute(const Stretch& fresh) {
     const std::optional<Timeline> found = _searcher.search(fresh, MAX_DRIFT, _followed);
     if (!found) {
         return false;
     }
-    // The followed timeline, found again, may rest on sound from before a seek: the tracker starts afresh from the
-    // search's reading, closer than its own may have drifted to, but reads it only once the newest sound confirms it.
-    const bool followed = isFollowed(*found);
-    Tracker next(*found);
-    next.hear(fresh);
-    _tracker = std::move(next);
-    return !followed;
-}
-
-bool Receiver::searchMinute(const Stretch& fresh) {
-    // The search may rest on sound from before a seek, most of what it hears: the tracker, started from what it finds,
-    // reads that only once the newest sound confirms it.
-    if (const std::optional<Timeline> found = _searcher.search(fresh, MAX_DRIFT, _followed)) {
-        _tracker.emplace(*found);
-        _tracker->hear(fresh);
-    }
-    return false;
+    // The search may rest on sound from before a seek, most of what it hears: the tracker, started afresh from what it
+    // finds, closer than the tracker's own timeline may have drifted to, reads that only once the newest sound confirms
+    // it. Another timeline than the followed one is read at once.
+    const bool another = _tracker && !isFollowed(*found);
+    _tracker.emplace(*found);
+    _tracker->hear(fresh);
+    return another;
 }
 
 bool Receiver::find(const Stretch& fresh) {
@@ -132,7 +119,7 @@ bool Receiver::find(const Stretch& fresh) {
     if (_tracker) {
         // A tracker that has confirmed nothing for as long as the search of a minute needs may have let go of a mark
         // so faint that only that search hears it.
-        return follow(fresh, listens) || (_tracker && searchFaint(fresh, listens));
+        return follow(fresh, listens) || (_tracker && minuteTurn(fresh, listens) && searchMinute(fresh));
     }
     // Once there is more, the long search hears the same sound each time, and more besides.
     const bool longer = fresh.seconds() > SHORT_SECONDS + 0.25;

@@ -26,11 +26,10 @@ private:
     bool searchLong(const Stretch& fresh, std::int64_t turn);
     /// Whether this listen searches all that is held, a minute or nearly.
     static bool minuteTurn(const Stretch& fresh, std::int64_t listens);
-    /// While the tracker has confirmed nothing for as long as `fresh` lasts, all of which came after the last reading,
-    /// searches all of it now and then. What this finds takes the tracker's place, since it rests on more sound than
-    /// the tracker weighs: another timeline is read at once, and the followed one once the tracker confirms it.
-    bool searchFaint(const Stretch& fresh, std::int64_t listens);
-    /// Before a timeline is found, where all that is held lasts nearly a minute.
+    /// Searches all that is held, a minute or nearly: before a timeline is found, or while the tracker has confirmed
+    /// nothing for as long as `fresh` lasts, all of which came after the last reading. What this finds takes the
+    /// tracker's place, since it rests on more sound than the tracker weighs: another timeline than the followed one is
+    /// read at once, and the followed one, or the first found, once the tracker confirms it.
     bool searchMinute(const Stretch& fresh);
     /// Whether `found` is the timeline that the tracker follows.
     bool isFollowed(const Timeline& found) const;
