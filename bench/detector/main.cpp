@@ -300,7 +300,8 @@ void addProgrammeTasks(std::vector<std::unique_ptr<Sent>>& sents, const Sound& t
         }
         for (int i = 0; i < count; ++i) {
             Sent& sent = *sents[i / options.programmes];
-            const double share = (i + between(dice, 0, 1)) / count;
+            // Each host's programmes span the whole range of rooms between them.
+            const double share = (i % options.programmes + between(dice, 0, 1)) / options.programmes;
             tasks.emplace_back([&sent, &talkers, channel, share, seed = dice()] {
                 const Viewing viewing = watchProgramme(sent, channel, talkers, share, Dice(seed));
                 const std::scoped_lock guard(sent.lock);
