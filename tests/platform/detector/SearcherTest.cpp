@@ -36,22 +36,29 @@ std::vector<float> heard(const Sound& programme, const Sound& sent, double level
 /// mark faint: the direct sound stands a little over chance, and as far under the reflection as ringing under a tune
 /// would, but far stronger than what lies as far after the reflection. The time is the direct sound's. The draws span
 /// a direct sound within the near reach at 15 to 19 times chance, and one under a third of the reflection's power.
+/// Across a lap's end, only the newest half second is of the next lap: the newest frame's counters are that lap's, but
+/// most of what the sound holds of them is the lap before's, without which the direct sound does not stand out.
 TEST(Searcher, TakesTheDirectSoundAheadOfAStrongerReflectionInFaintSound) {
+    constexpr double ACROSS = 3 * LAP_SECONDS - 7.5;
     const struct {
         unsigned seed;
         double hissDb;
-    } draws[] = {{1, -8}, {2, 0}, {8, 2}, {10, -2}};
+        double start;
+    } draws[] = {{1, -8, 0},     {2, 0, 0},        {8, 2, 0},       {10, -2, 0},    {1, 0, ACROSS},
+                 {9, 0, ACROSS}, {10, -2, ACROSS}, {11, 2, ACROSS}, {12, 2, ACROSS}};
     for (const auto& draw : draws) {
-        SCOPED_TRACE(testing::Message() << "seed " << draw.seed << ", hiss at " << draw.hissDb << " dB");
+        SCOPED_TRACE(testing::Message() << "seed " << draw.seed << ", hiss at " << draw.hissDb << " dB"
+                                        << (draw.start > 0 ? ", across a lap's end" : ""));
         Dice dice(draw.seed);
-        const Sound programme = music(8, dice);
-        Sound sound = withEcho(marked(programme, 56), samplesIn(0.008), 1.6f);
-        addAt(sound, noise(8, 1, dice), power(programme), draw.hissDb);
+        const Sound programme = music(SECONDS, dice);
+        Sound sound = withEcho(marked(programme, 56, 0, draw.start), samplesIn(0.008), 1.6f);
+        addAt(sound, noise(SECONDS, 1, dice), power(programme), draw.hissDb);
         const std::vector<float> heard = whitened(sound);
-        const std::optional<Timeline> timeline = Searcher().search({heard, 0}, 200e-6);
+        const std::optional<Timeline> timeline = Searcher().search({heard, 0}, MAX_DRIFT);
         ASSERT_TRUE(timeline.has_value());
         const auto end = static_cast<double>(heard.size());
-        EXPECT_NEAR(timeline->positionAt(end) + timeline->lead, end * NOMINAL_PACE, 0.0005 * platform::mark::RATE);
+        EXPECT_NEAR(timeline->positionAt(end) + timeline->lead, draw.start * MARK_RATE + end * NOMINAL_PACE,
+                    0.0005 * MARK_RATE);
     }
 }
 
