@@ -132,6 +132,29 @@ TEST(Receiver, FollowsTheTimelineAgainAfterANoiseHasDrownedItForLong) {
     }
 }
 
+// Soon after the first reading the mark turns so faint that no search shorter than a minute hears it. The tracker,
+// which had no time to measure the loudspeaker's pace, drifts away from the timeline and confirms nothing more, but
+// goes on: once it has confirmed nothing for 40 s, the search of a minute finds the timeline again, 46 s in at the
+// earliest.
+TEST(Receiver, FindsTheFollowedTimelineAgainInAMinuteOfAMarkTooFaintForTheTracker) {
+    constexpr double STRONG = 1.5;
+    const struct {
+        unsigned seed;
+        double length;
+    } draws[] = {{8, 50}, {5, 66}};
+    for (const auto& draw : draws) {
+        SCOPED_TRACE(testing::Message() << "seed " << draw.seed);
+        Dice dice(draw.seed);
+        const Sound programme = recordedMusic(draw.length, dice);
+        Sound sound = excerpt(marked(programme, 300, 6), 0, STRONG);
+        append(sound, excerpt(marked(programme, 300, -10), STRONG, draw.length - STRONG));
+        const std::vector<Reading> readings = listen(drifted(Room(dice).hear(sound), 160));
+        EXPECT_LE(timeOfChange(readings, {}, {0, 300, 0}), STRONG);
+        ASSERT_FALSE(readings.empty());
+        EXPECT_GE(readings.back().heard, 46);
+    }
+}
+
 // After a seek by whole frames, a search may still find the old timeline in the sound from before the seek, since
 // pilot and id run on through it: where the tracker does not confirm that sound (a room whose reverberation is far
 // stronger than the direct sound), what a search finds of the followed timeline is read only if the newest sound bears
