@@ -235,9 +235,9 @@ TEST(Receiver, IsNotDrownedByLoudSoundInTheRoom) {
         double level;
         double lock;
     } others[] = {
-        {"claps", claps(LENGTH, 0.7, dice), 15, 1.5},
-        {"a whistle", tone(2500, LENGTH), 15, 1.5},
-        {"hiss", noise(LENGTH, 1, dice), -5, 9.5},
+        {"claps", claps(LENGTH, 0.7, dice), 15, 1.1},
+        {"a whistle", tone(2500, LENGTH), 15, 1.1},
+        {"hiss", noise(LENGTH, 1, dice), -5, 8.5},
     };
     for (const auto& other : others) {
         Sound sound = sent;
@@ -265,18 +265,19 @@ TEST(Receiver, HearsAMarkTooFaintForTheLongestSearchInAllTheSoundThatItHolds) {
     const Sound programme = recordedMusic(32, dice);
     const double lock = timeOfChange(listen(Room(dice).hear(marked(programme, 300, -11))), {}, {0, 300, 0});
     EXPECT_GE(lock, 22);
-    EXPECT_LE(lock, 32);
+    EXPECT_LE(lock, 31);
 }
 
 TEST(Receiver, HearsAMarkTooFaintForHalfAMinuteInAMinuteOfIt) {
     // No 32 s of this sound show the pilot and the counters clear of chance, so no search of that much reads it; the
-    // first search of a minute, 46 s in, hears all 46 s that are held, and the next, 62 s in, all 62 s.
+    // first search of a minute, 46 s in, hears all 46 s that are held, and the tracker started from what it finds
+    // confirms the timeline a few seconds later.
     Dice dice(5);
     constexpr double LENGTH = 66;
     const Sound programme = recordedMusic(LENGTH, dice);
     const double lock = timeOfChange(listen(Room(dice).hear(marked(programme, 300, -11.5))), {}, {0, 300, 0});
     EXPECT_GE(lock, 46);
-    EXPECT_LE(lock, LENGTH);
+    EXPECT_LE(lock, 56);
 }
 
 TEST(Receiver, TellsTheDirectSoundFromALateEcho) {
