@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/detector/mark/Fft.h"
+#include "platform/detector/receiver/Transforms.h"
 #include "platform/media/SoundFile.h"
 #include "sim/Scratch.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/detector/mark/Carrier.h"
+#include "platform/detector/embedder/Carrier.h"
 #include "platform/detector/mark/Mark.h"
 #include "sim/Signals.h"
 

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <numeric>
 
-#include "platform/detector/mark/Carrier.h"
+#include "platform/detector/embedder/Carrier.h"
+#include "platform/detector/embedder/Masking.h"
 #include "platform/detector/mark/Mark.h"
-#include "platform/detector/mark/Masking.h"
 
 namespace platform::mark {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/detector/mark/Carrier.h"
+#include "platform/detector/embedder/Carrier.h"
 
 namespace platform::mark {
 

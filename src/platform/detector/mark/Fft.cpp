@@ -44,15 +44,6 @@ std::vector<float> RealFft::inverse(const Spectrum& spectrum) {
     return signal;
 }
 
-AnalyticFft::AnalyticFft(int size) : _size(size), _plan(kiss_fft_alloc(size, 1, nullptr, nullptr)) {}
-
-std::vector<Complex> AnalyticFft::inverse(Spectrum spectrum) {
-    spectrum.resize(_size);
-    std::vector<Complex> signal(_size);
-    kiss_fft(_plan.get(), bins(spectrum.data()), bins(signal.data()));
-    return signal;
-}
-
 ShortTimeFft::ShortTimeFft(int size) : _fft(size), _window(size) {
     for (int i = 0; i < size; ++i) {
         _window[i] = static_cast<float>(std::sin(std::numbers::pi * (i + 0.5) / size));
@@ -80,17 +71,6 @@ void ShortTimeFft::addTo(std::span<float> signal, std::ptrdiff_t start, const Sp
 void keepBand(Spectrum& spectrum, int first, int end) {
     std::fill(spectrum.begin(), spectrum.begin() + first, Complex());
     std::fill(spectrum.begin() + end, spectrum.end(), Complex());
-}
-
-std::vector<float> smoothedPower(std::span<const Complex> spectrum, int reach) {
-    std::vector<float> padded(spectrum.size() + 2 * reach);
-    std::ranges::transform(spectrum, padded.begin() + reach, [](Complex bin) { return std::norm(bin); });
-    std::vector<float> mean(spectrum.size());
-    const int width = 2 * reach + 1;
-    for (int bin = 0; bin < std::ssize(mean); ++bin) {
-        mean[bin] = std::reduce(padded.begin() + bin, padded.begin() + bin + width) / static_cast<float>(width);
-    }
-    return mean;
 }
 
 }  // namespace platform::mark

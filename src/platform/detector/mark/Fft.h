@@ -5,7 +5,6 @@
 #include <span>
 #include <vector>
 
-struct kiss_fft_state;
 struct kiss_fftr_state;
 
 namespace platform::mark {
@@ -13,11 +12,6 @@ namespace platform::mark {
 using Complex = std::complex<float>;
 /// The bins of a real signal, from 0 Hz to half its rate.
 using Spectrum = std::vector<Complex>;
-
-/// `a` times the conjugate of `b`, without the standard operator's slow care for infinities.
-inline Complex timesConjugate(Complex a, Complex b) {
-    return {a.real() * b.real() + a.imag() * b.imag(), a.imag() * b.real() - a.real() * b.imag()};
-}
 
 struct FreePlan {
     void operator()(void* plan) const;
@@ -35,18 +29,6 @@ private:
     int _size;
     std::unique_ptr<kiss_fftr_state, FreePlan> _forward;
     std::unique_ptr<kiss_fftr_state, FreePlan> _inverse;
-};
-
-/// Turns positive frequencies alone into a complex signal, whose magnitude is the envelope of the real one.
-class AnalyticFft {
-public:
-    explicit AnalyticFft(int size);
-
-    std::vector<Complex> inverse(Spectrum spectrum);
-
-private:
-    int _size;
-    std::unique_ptr<kiss_fft_state, FreePlan> _plan;
 };
 
 /// Spectra of windows that overlap by half. Left unchanged, they add up to the signal again.
@@ -68,8 +50,5 @@ private:
 
 /// Silences every bin before `first` and from `end` on.
 void keepBand(Spectrum& spectrum, int first, int end);
-
-/// The power of each bin, averaged with `reach` neighbours on either side.
-std::vector<float> smoothedPower(std::span<const Complex> spectrum, int reach);
 
 }  // namespace platform::mark

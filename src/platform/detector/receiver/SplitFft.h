@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/detector/mark/Fft.h"
+#include "platform/detector/receiver/Transforms.h"
 
 namespace platform::mark {
 

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <numeric>
 
+#include "platform/detector/receiver/Transforms.h"
+
 namespace platform::mark {
 
 namespace {

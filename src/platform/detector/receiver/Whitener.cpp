@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/detector/mark/CriticalBands.h"
 #include "platform/detector/mark/Mark.h"
-#include "platform/detector/mark/Masking.h"
+#include "platform/detector/receiver/Transforms.h"
 
 namespace platform::mark {
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/detector/mark/CriticalBands.h"
 #include "platform/detector/mark/Fft.h"
 #include "platform/detector/mark/Mark.h"
 
@@ -12,21 +13,6 @@ namespace platform::mark {
 /// Samples in the shortest window over which masking is judged: 21 ms, in lines of 46.9 Hz.
 constexpr int MASKING_WINDOW = 256;
 constexpr int MASKING_LINES = MASKING_WINDOW / 2 + 1;
-
-/// Where the critical bands meet, up to half of RATE.
-inline constexpr std::array CRITICAL_EDGES_HZ = {0,    100,  200,  300,  400,  510,  630,  770,  920,  1080, 1270,
-                                                 1480, 1720, 2000, 2320, 2700, 3150, 3700, 4400, 5300, 6000};
-
-/// The level, in dB, at which masking takes a full-scale sine.
-constexpr float FULL_SCALE_DB = 96;
-
-/// The critical-band rate at `hertz`, in Bark.
-double barkAt(double hertz);
-/// The width of the critical band at `hertz`, in hertz: the span of one Bark there.
-double criticalBandwidth(double hertz);
-
-/// How far under itself, in dB, a masker of `level` dB masks noise that lies `dz` Bark above it (below, if negative).
-float spread(float dz, float level);
 
 /// How much noise a sound hides, by psychoacoustic model 1 of ISO 11172-3: tonal and noise-like maskers found in
 /// the spectrum, each spreading its masking over the critical bands around it, over the threshold in quiet. Powers

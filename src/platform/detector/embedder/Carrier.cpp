@@ -1,4 +1,4 @@
-#include "platform/detector/mark/Carrier.h"
+#include "platform/detector/embedder/Carrier.h"
 
 #include <algorithm>
 #include <cmath>
