@@ -4,10 +4,11 @@ set(programme_dir ${QUAGMARSH_APP_DIR}/programmes)
 set(scratch_dir ${CMAKE_CURRENT_BINARY_DIR}/programmes)
 set(programmes)
 
-# quagmarsh-mark is linked anew after any change to the platform, but only the format and the embedder decide what it
-# embeds: a change to the receiver marks nothing anew.
+# quagmarsh-mark is linked anew after any change to the platform, but only the format, the embedder and the resampler
+# that brings a programme to the mark's rate decide what it embeds: a change to the receiver marks nothing anew.
 file(GLOB marker_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/mark/*
-  ${PROJECT_SOURCE_DIR}/src/platform/detector/mark/* ${PROJECT_SOURCE_DIR}/src/platform/detector/embedder/*)
+  ${PROJECT_SOURCE_DIR}/src/platform/detector/mark/* ${PROJECT_SOURCE_DIR}/src/platform/detector/embedder/*
+  ${PROJECT_SOURCE_DIR}/src/platform/media/Resampler.*)
 
 find_sources(timelines episodes/events.xml)
 foreach(timeline IN LISTS timelines)
