@@ -31,7 +31,7 @@ std::string whereOver(const Audibility& result) {
     if (result.overShare == 0) {
         return "-";
     }
-    const double hertzPerLine = static_cast<double>(RATE) / result.framing.size;
+    const double hertzPerLine = static_cast<double>(INPUT_RATE) / result.framing.size;
     std::array<double, 3> shares{};
     for (std::size_t b = 0; b < result.worstBandShare.size(); ++b) {
         const double hertz = masking::heardBands(result.framing.size)[b].first * hertzPerLine;
@@ -51,7 +51,7 @@ std::string cells(const Audibility& result) {
 std::string check(const Host& host, double db, bool markBand, Dice dice) {
     const Sound white = markBand
                             ? noiseBetween(platform::mark::LOW_HZ, platform::mark::HIGH_HZ, host.sound.size(), dice)
-                            : noise(static_cast<double>(host.sound.size()) / RATE, 1, dice);
+                            : noise(static_cast<double>(host.sound.size()) / INPUT_RATE, 1, dice);
     Sound scaled(white.size());
     addAt(scaled, white, power(host.sound), db);
     const Audibility result = audibility(host.sound, scaled, Framing{});

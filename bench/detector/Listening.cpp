@@ -27,7 +27,7 @@ void listen(std::span<const float> sound, const std::function<void(double, const
     for (std::size_t end = piece; end <= sound.size(); end += piece) {
         const double before = threadSeconds();
         const platform::mark::News news = receiver.push(sound.subspan(end - piece, piece));
-        step(static_cast<double>(end) / RATE, news, Cost{threadSeconds() - before, PIECE_SECONDS});
+        step(static_cast<double>(end) / INPUT_RATE, news, Cost{threadSeconds() - before, PIECE_SECONDS});
     }
 }
 

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <optional>
 
+#include "core/QMWatermarkController.h"
+
 namespace sim {
 
 namespace {
 
-/// The app's sync controller: the popup comes when sync has been lost for 10 s, and goes on resync.
-constexpr double POPUP_AFTER = 10;
+/// As the app's sync controller: the popup comes when sync has been lost for as long, and goes on resync.
+constexpr double POPUP_AFTER = qm::QMWatermarkController::LOST_SYNC_GRACE.count();
 
 }  // namespace
 

@@ -30,7 +30,6 @@ namespace mark = platform::mark;
 /// Each trial listens this long after joining, and as long again after a seek: long enough to tell a first reading
 /// within 30 s from none.
 constexpr double LEG_SECONDS = 30;
-constexpr double FRAME_SECONDS = static_cast<double>(mark::FRAME) / mark::RATE;
 /// A reading further out than this is wrong rather than inexact.
 constexpr double WRONG_SECONDS = 0.1;
 constexpr double NEVER = std::numeric_limits<double>::infinity();
@@ -112,7 +111,7 @@ Trial drawTrial(int episode, double length, bool byWholeFrames, Dice& dice) {
     Trial trial{episode, between(dice, 0, length - LEG_SECONDS), 0, byWholeFrames};
     const double left = trial.from + LEG_SECONDS;
     do {
-        trial.to = byWholeFrames ? left + std::round(between(dice, -12, 12)) * FRAME_SECONDS
+        trial.to = byWholeFrames ? left + std::round(between(dice, -12, 12)) * mark::FRAME_SECONDS
                                  : between(dice, 0, length - LEG_SECONDS);
     } while (trial.to < 0 || trial.to > length - LEG_SECONDS || std::abs(trial.to - left) < 1);
     return trial;
@@ -373,7 +372,7 @@ void measureUnmarked(const std::vector<Programme>& programmes, const Sound& talk
 }
 
 Sound readRecording(const std::string& path) {
-    Sound sound = platform::readMonoSound(path, RATE);
+    Sound sound = platform::readMonoSound(path, INPUT_RATE);
     if (secondsOf(sound) < 60) {
         throw std::runtime_error(path + " is shorter than a minute");
     }

@@ -31,16 +31,16 @@ struct Options {
     unsigned seed = 2;
 };
 
-/// A stereo programme at RATE, in 16 bits, that sox puts in a WAV file: minutes of music in turn, the right channel an
-/// echo of the left with the next minute under it.
+/// A stereo programme at INPUT_RATE, in 16 bits, that sox puts in a WAV file: minutes of music in turn, the right
+/// channel an echo of the left with the next minute under it.
 void writeProgramme(const std::filesystem::path& file, double hours, Dice& dice) {
     std::vector<Sound> minutes;
     for (int i = 0; i < DIFFERENT_MINUTES; ++i) {
         minutes.push_back(music(60, dice));
     }
-    const std::string command = fmt::format("sox -t raw -r {} -e signed -b 16 -c 2 - '{}'", RATE, file.string());
+    const std::string command = fmt::format("sox -t raw -r {} -e signed -b 16 -c 2 - '{}'", INPUT_RATE, file.string());
     std::unique_ptr<FILE, int (*)(FILE*)> sox(popen(command.c_str(), "w"), pclose);
-    const auto length = static_cast<std::uint64_t>(hours * 3600 * RATE);
+    const auto length = static_cast<std::uint64_t>(hours * 3600 * INPUT_RATE);
     const std::size_t echo = samplesIn(0.013);
     std::vector<std::int16_t> samples;
     for (std::uint64_t at = 0; sox && at < length; at += minutes[0].size()) {
@@ -75,7 +75,7 @@ void measure(const Options& options) {
     Dice dice(options.seed);
     auto start = std::chrono::steady_clock::now();
     writeProgramme(programme, options.hours, dice);
-    fmt::print("a programme of {:.1f} hours, stereo at {} Hz, {:.0f} MB, made in {:.0f} s\n", options.hours, RATE,
+    fmt::print("a programme of {:.1f} hours, stereo at {} Hz, {:.0f} MB, made in {:.0f} s\n", options.hours, INPUT_RATE,
                static_cast<double>(std::filesystem::file_size(programme)) / MEGABYTE, secondsSince(start));
 
     start = std::chrono::steady_clock::now();

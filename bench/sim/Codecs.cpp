@@ -18,9 +18,9 @@ Sound roundTrip(const Sound& sound, const char* extension, const char* codec) {
     const ScratchFile raw("raw");
     const ScratchFile coded(extension);
     writeRaw(raw.path(), sound);
-    run(fmt::format("ffmpeg -v error -nostdin -y -f f32le -ar {} -i '{}' -ac 2 -c:a {} -b:a 128k '{}'", RATE,
+    run(fmt::format("ffmpeg -v error -nostdin -y -f f32le -ar {} -i '{}' -ac 2 -c:a {} -b:a 128k '{}'", INPUT_RATE,
                     raw.path(), codec, coded.path()));
-    return platform::readMonoSound(coded.path(), RATE);
+    return platform::readMonoSound(coded.path(), INPUT_RATE);
 }
 
 }  // namespace

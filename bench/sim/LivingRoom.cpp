@@ -30,13 +30,18 @@ struct Band {
     double high;
     double timeFactor;
 };
-constexpr std::array BANDS = {Band{250, 1.1},  Band{500, 1.05},  Band{1000, 1},        Band{2000, 0.92},
-                              Band{4000, 0.8}, Band{8000, 0.65}, Band{RATE / 2.0, 0.5}};
+constexpr std::array BANDS = {Band{250, 1.1},
+                              Band{500, 1.05},
+                              Band{1000, 1},
+                              Band{2000, 0.92},
+                              Band{4000, 0.8},
+                              Band{8000, 0.65},
+                              Band{INPUT_RATE / 2.0, 0.5}};
 
 /// A peaking filter of `gainDb` at `hertz`, applied in place.
 void peak(Sound& sound, double hertz, double gainDb, double q) {
     const double amplitude = std::pow(10, gainDb / 40);
-    const double omega = 2 * std::numbers::pi * hertz / RATE;
+    const double omega = 2 * std::numbers::pi * hertz / INPUT_RATE;
     const double alpha = std::sin(omega) / (2 * q);
     const double a0 = 1 + alpha / amplitude;
     const double b0 = (1 + alpha * amplitude) / a0;
@@ -96,12 +101,12 @@ Sound diffuseTail(double reverberationSeconds, double onset, std::size_t length,
         const Sound part = noiseBetween(low, band.high, std::bit_ceil(length), dice);
         const double decay = 3 * std::numbers::ln10 / (reverberationSeconds * band.timeFactor);  // 60 dB in power
         for (std::size_t i = 0; i < length; ++i) {
-            tail[i] += static_cast<float>(part[i] * std::exp(-decay * static_cast<double>(i) / RATE));
+            tail[i] += static_cast<float>(part[i] * std::exp(-decay * static_cast<double>(i) / INPUT_RATE));
         }
         low = band.high;
     }
     for (std::size_t i = 0; i < length; ++i) {
-        const double since = static_cast<double>(i) / RATE - onset;
+        const double since = static_cast<double>(i) / INPUT_RATE - onset;
         tail[i] *= since <= 0 ? 0.0f : static_cast<float>(1 - std::exp(-since / TAIL_ONSET));
     }
     return tail;
@@ -158,7 +163,7 @@ Sound LivingRoom::respond(const Place& source, double directToReverberantDb) {
     const std::size_t length = samplesIn(_reverberationSeconds * BANDS[0].timeFactor * 70 / 60);
     Sound early = earlyReflections(_room, source, _listener, reflection, length);
     const auto first = std::ranges::find_if(early, [](float sample) { return sample != 0; }) - early.begin();
-    Sound tail = diffuseTail(_reverberationSeconds, static_cast<double>(first) / RATE, length, _dice);
+    Sound tail = diffuseTail(_reverberationSeconds, static_cast<double>(first) / INPUT_RATE, length, _dice);
     const double reverberant = std::pow(10, -directToReverberantDb / 10);
     scaleTo(early, std::min(energy(early), EARLY_SHARE * reverberant));
     scaleTo(tail, reverberant - energy(early));

@@ -34,8 +34,8 @@ double worstOctave(const Sound& programme, const Sound& mark) {
     const std::vector<double> markBins = powerByBin(mark);
     const std::vector<double> silentBins = powerByBin(Sound(mark.size()));
     double worst = 0;
-    for (double hertz = 62.5; hertz < RATE / 4.0; hertz *= std::numbers::sqrt2) {
-        const auto first = static_cast<int>(hertz * WINDOW / RATE);
+    for (double hertz = 62.5; hertz < INPUT_RATE / 4.0; hertz *= std::numbers::sqrt2) {
+        const auto first = static_cast<int>(hertz * WINDOW / INPUT_RATE);
         const auto sum = [&](const auto& bins) { return std::reduce(&bins[first], &bins[2 * first]); };
         worst = std::max(worst, (sum(markBins) - sum(silentBins)) / sum(programmeBins));
     }
@@ -44,8 +44,9 @@ double worstOctave(const Sound& programme, const Sound& mark) {
 
 double worstSecond(std::span<const float> programme, std::span<const float> mark) {
     double worst = 0;
-    for (std::size_t start = 0; start + RATE <= mark.size(); start += RATE / 4) {
-        worst = std::max(worst, power(mark.subspan(start, RATE)) / (power(programme.subspan(start, RATE)) + INAUDIBLE));
+    for (std::size_t start = 0; start + INPUT_RATE <= mark.size(); start += INPUT_RATE / 4) {
+        worst = std::max(
+            worst, power(mark.subspan(start, INPUT_RATE)) / (power(programme.subspan(start, INPUT_RATE)) + INAUDIBLE));
     }
     return worst;
 }

@@ -126,7 +126,8 @@ Sound dialogue(HostSet set, double seconds, const std::function<double()>& gap, 
     while (sound.size() < samplesIn(seconds)) {
         const std::size_t lines = 1 + dice() % 3;
         for (std::size_t line = 0; line < lines && sound.size() < samplesIn(seconds); ++line) {
-            Sound spoken = trimmed(platform::readMonoSound(turns[actor][next[actor]++ % turns[actor].size()], RATE));
+            Sound spoken =
+                trimmed(platform::readMonoSound(turns[actor][next[actor]++ % turns[actor].size()], INPUT_RATE));
             fadeEnds(spoken);
             append(sound, spoken);
             sound.resize(sound.size() + samplesIn(gap()));
@@ -155,7 +156,7 @@ Sound medley(const std::vector<fs::path>& tracks, std::size_t count, double seco
     const double piece = seconds / static_cast<double>(count);
     Sound sound;
     for (auto track = tracks.begin(); track != tracks.end() && sound.size() < samplesIn(seconds); ++track) {
-        const Sound whole = platform::readMonoSound(*track, RATE);
+        const Sound whole = platform::readMonoSound(*track, INPUT_RATE);
         if (secondsOf(whole) < WAY_IN + piece) {
             continue;
         }
@@ -195,7 +196,7 @@ Sound talkers(HostSet set, Dice& dice) {
         Sound sound;
         while (sound.size() < samplesIn(CLASS_SECONDS)) {
             const std::vector<fs::path>& language = words[dice() % words.size()];
-            Sound spoken = platform::readMonoSound(language[dice() % language.size()], RATE);
+            Sound spoken = platform::readMonoSound(language[dice() % language.size()], INPUT_RATE);
             setLevel(spoken, LEVEL_DBFS);
             fadeEnds(spoken);
             append(sound, spoken);

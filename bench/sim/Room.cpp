@@ -41,7 +41,7 @@ double Room::pace() const {
 Sound Room::hear(const Sound& programme, const Sound& talkers) {
     Sound sound = platform::resample(convolve(programme, _response), MILLION + _driftPpm, MILLION);
     const double level = power(sound);
-    const double seconds = static_cast<double>(sound.size()) / RATE;
+    const double seconds = static_cast<double>(sound.size()) / INPUT_RATE;
     addAt(sound, noise(seconds, between(_dice, 0.05, 1), _dice), level, -15);
     if (!talkers.empty()) {
         addAt(sound, convolve(talkers, drawResponse(_dice)), level, -5);

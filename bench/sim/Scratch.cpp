@@ -33,7 +33,7 @@ void writeRaw(const std::string& path, const Sound& sound) {
 }
 
 void writeWav(const std::filesystem::path& path, Sound sound) {
-    marktool::WavWriter wav(path, RATE, 1, 16);
+    marktool::WavWriter wav(path, INPUT_RATE, 1, 16);
     wav.append(sound);
     wav.finish();
 }

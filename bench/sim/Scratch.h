@@ -28,7 +28,7 @@ void run(const std::string& command);
 
 /// The samples as they are in memory, 32-bit floats.
 void writeRaw(const std::string& path, const Sound& sound);
-/// A sound as a WAV file of one channel at RATE, 16 bits a sample, through the marking tool's writer.
+/// A sound as a WAV file of one channel at INPUT_RATE, 16 bits a sample, through the marking tool's writer.
 void writeWav(const std::filesystem::path& path, Sound sound);
 
 }  // namespace sim

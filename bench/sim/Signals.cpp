@@ -24,9 +24,10 @@ struct Instrument {
 
 void playNote(std::span<float> out, int semitone, const Instrument& instrument, double level) {
     const double hertz = 110 * std::exp2(semitone / 12.0);
-    constexpr double EDGE = RATE / 200.0;
-    for (int n = 1; n <= instrument.harmonics && n * hertz < RATE / 3.0; ++n) {
-        const auto step = std::polar(std::exp(-instrument.decay / RATE), 2 * std::numbers::pi * n * hertz / RATE);
+    constexpr double EDGE = INPUT_RATE / 200.0;
+    for (int n = 1; n <= instrument.harmonics && n * hertz < INPUT_RATE / 3.0; ++n) {
+        const auto step =
+            std::polar(std::exp(-instrument.decay / INPUT_RATE), 2 * std::numbers::pi * n * hertz / INPUT_RATE);
         std::complex<double> phasor = level / std::pow(n, instrument.dullness);
         for (std::size_t i = 0; i < out.size(); ++i, phasor *= step) {
             out[i] += static_cast<float>(phasor.imag() * std::min({1.0, i / EDGE, (out.size() - i) / EDGE}));
@@ -36,7 +37,7 @@ void playNote(std::span<float> out, int semitone, const Instrument& instrument, 
 
 void playDrum(std::span<float> out, double decay, double level, Dice& dice) {
     for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] += static_cast<float>(level * std::exp(-decay * i / RATE) * between(dice, -1, 1));
+        out[i] += static_cast<float>(level * std::exp(-decay * i / INPUT_RATE) * between(dice, -1, 1));
     }
 }
 
@@ -77,11 +78,11 @@ double between(Dice& dice, double low, double high) {
 }
 
 std::size_t samplesIn(double seconds) {
-    return std::llround(seconds * RATE);
+    return std::llround(seconds * INPUT_RATE);
 }
 
 double secondsOf(const Sound& sound) {
-    return static_cast<double>(sound.size()) / RATE;
+    return static_cast<double>(sound.size()) / INPUT_RATE;
 }
 
 double power(std::span<const float> sound) {
@@ -119,11 +120,11 @@ Sound noise(double seconds, double brightness, Dice& dice) {
 }
 
 Sound noiseBetween(double low, double high, std::size_t length, Dice& dice) {
-    Sound white = noise(static_cast<double>(length + length % 2) / RATE, 1, dice);
+    Sound white = noise(static_cast<double>(length + length % 2) / INPUT_RATE, 1, dice);
     platform::mark::RealFft fft(static_cast<int>(white.size()));
     platform::mark::Spectrum bins = fft.forward(white);
     for (std::size_t bin = 0; bin < bins.size(); ++bin) {
-        const double hertz = static_cast<double>(bin) * RATE / static_cast<double>(white.size());
+        const double hertz = static_cast<double>(bin) * INPUT_RATE / static_cast<double>(white.size());
         bins[bin] *= hertz >= low && hertz < high ? 1.0f : 0.0f;
     }
     white = fft.inverse(bins);
@@ -132,7 +133,7 @@ Sound noiseBetween(double low, double high, std::size_t length, Dice& dice) {
 }
 
 void bandPass(Sound& sound, double low, double high) {
-    const auto share = [](double hertz) { return 1 - std::exp(-2 * std::numbers::pi * hertz / RATE); };
+    const auto share = [](double hertz) { return 1 - std::exp(-2 * std::numbers::pi * hertz / INPUT_RATE); };
     const double lowShare = share(low);
     const double highShare = share(high);
     for (int pass = 0; pass < 2; ++pass) {
@@ -178,7 +179,7 @@ Sound harmonics(double hertz, int count, double amplitude, double seconds) {
     Sound sound(samplesIn(seconds));
     for (int n = 1; n <= count; ++n) {
         for (std::size_t i = 0; i < sound.size(); ++i) {
-            sound[i] += static_cast<float>(amplitude / n * std::sin(2 * std::numbers::pi * n * hertz * i / RATE));
+            sound[i] += static_cast<float>(amplitude / n * std::sin(2 * std::numbers::pi * n * hertz * i / INPUT_RATE));
         }
     }
     return sound;
@@ -204,8 +205,8 @@ std::vector<float> makeMark(std::span<const float> host, int episode, double str
 Sound markOf(const Sound& programme, int episode, double strengthDb, double startSeconds) {
     using namespace platform;
     const auto start = std::llround(startSeconds * mark::RATE);
-    Sound sound =
-        resample(makeMark(resample(programme, RATE, mark::RATE), episode, strengthDb, start), mark::RATE, RATE);
+    Sound sound = resample(makeMark(resample(programme, INPUT_RATE, mark::RATE), episode, strengthDb, start),
+                           mark::RATE, INPUT_RATE);
     sound.resize(programme.size());
     return sound;
 }

@@ -10,11 +10,11 @@
 /// Made-up programmes and rooms, for the detector's tests and its benchmark.
 namespace sim {
 
-/// One channel at RATE.
+/// One channel at INPUT_RATE.
 using Sound = std::vector<float>;
 using Dice = std::mt19937;
 
-constexpr int RATE = platform::mark::INPUT_RATE;
+using platform::mark::INPUT_RATE;
 
 double between(Dice& dice, double low, double high);
 std::size_t samplesIn(double seconds);

@@ -32,9 +32,9 @@ Sound render(int program, const std::vector<Note>& notes) {
     const ScratchFile midi("mid");
     const ScratchFile wav("wav");
     std::ofstream(midi.path(), std::ios::binary) << midiFile(program, notes);
-    run(fmt::format("fluidsynth -q -n -i -g 0.6 -r {} -F '{}' '{}' '{}' > /dev/null", RATE, wav.path(),
+    run(fmt::format("fluidsynth -q -n -i -g 0.6 -r {} -F '{}' '{}' '{}' > /dev/null", INPUT_RATE, wav.path(),
                     SOUNDFONT.string(), midi.path()));
-    return platform::readMonoSound(wav.path(), RATE);
+    return platform::readMonoSound(wav.path(), INPUT_RATE);
 }
 
 constexpr std::array MAJOR = {0, 2, 4, 5, 7, 9, 11};
@@ -99,7 +99,7 @@ Sound speech(double seconds, Dice& dice) {
         const std::array words = {pick(VOICES), pick(OPENINGS), pick(PEOPLE), pick(DEEDS), pick(THINGS)};
         run(fmt::format("espeak-ng -a 70 -s {} -w '{}' -v {} \"{} {} {} {}\"", 140 + dice() % 50, file.path(), words[0],
                         words[1], words[2], words[3], words[4]));
-        append(sound, platform::readMonoSound(file.path(), RATE));
+        append(sound, platform::readMonoSound(file.path(), INPUT_RATE));
         sound.resize(sound.size() + samplesIn(between(dice, 0, 0.4)));
     }
     sound.resize(samplesIn(seconds));

@@ -26,7 +26,6 @@ using Hub = lv::WatermarkManager;
 
 constexpr int PAYLOAD_BITS = 10;
 constexpr int TIMESTAMP_BITS = 10;
-constexpr Seconds LOST_SYNC_GRACE = 10s;
 constexpr int FRAMES_BETWEEN_STEPS = 10;
 
 /// Not a number when the attribute is missing or holds no programme time.

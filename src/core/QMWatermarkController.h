@@ -18,6 +18,8 @@ class QMWatermarkController : public Object, public Singleton<QMWatermarkControl
 public:
     /// Seconds from the watermark's clock to programme time, unless the episode gives its own.
     static constexpr double TIME_OFFSET = -120;
+    /// How long sync stays lost before the sync-dropped popup comes.
+    static constexpr Seconds LOST_SYNC_GRACE{10};
 
     QMWatermarkController();
 

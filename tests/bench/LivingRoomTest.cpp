@@ -21,7 +21,7 @@ double reverberationTime(Sound response, double low, double high) {
         while (i < response.size() && decibels(toCome[i] / toCome[0]) > db) {
             ++i;
         }
-        return static_cast<double>(i) / RATE;
+        return static_cast<double>(i) / INPUT_RATE;
     };
     return 3 * (firstUnder(-25) - firstUnder(-5));
 }

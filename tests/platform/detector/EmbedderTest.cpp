@@ -18,7 +18,7 @@ namespace mark = platform::mark;
 
 /// A host as the embedder takes it.
 Sound atMarkRate(const Sound& sound) {
-    return platform::resample(sound, RATE, mark::RATE);
+    return platform::resample(sound, INPUT_RATE, mark::RATE);
 }
 
 float peak(std::span<const float> sound) {
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Embedder, EmbedderDraws,
 // from the tone's pitch, on lines as fine as the mark's shaping resolves.
 TEST(Embedder, KeepsTheMarkUnderTheHostsOwnPowerBetweenItsHarmonics) {
     constexpr int SIZE = masking::SIZE;
-    constexpr double OVER_HOST_DB = -2;
+    constexpr double OVER_HOST_DB = mark::Embedder::OVER_HOST_DB;
     for (const double pitch : {330.0, 440.0, 587.0}) {
         const Sound host = harmonics(pitch, 12, 0.1, 4);
         const Sound mark = markOf(host, 56);
@@ -113,7 +113,7 @@ TEST(Embedder, KeepsTheMarkUnderTheHostsOwnPowerBetweenItsHarmonics) {
             if (valley < mark::LOW_HZ || valley > mark::HIGH_HZ) {
                 continue;
             }
-            const auto line = static_cast<std::size_t>(std::lround(valley * SIZE / RATE));
+            const auto line = static_cast<std::size_t>(std::lround(valley * SIZE / INPUT_RATE));
             const double own = (hostPower[line - 1] + hostPower[line] + hostPower[line + 1]) / 3;
             EXPECT_LE(decibels(markPower[line] / own), OVER_HOST_DB)
                 << pitch << " Hz, between harmonics " << harmonic << " and " << harmonic + 1;

@@ -37,7 +37,7 @@ TEST(MaskingModelTest, ReadsAFullScaleSineAtNinetySixDecibelsAndANoiseBandAlikeA
     std::vector<double> bandLevels;
     for (const int size : {masking::SIZE, masking::LONG_SIZE}) {
         const int line = 100 * size / masking::SIZE;
-        const std::vector<double> power = masking::powerSpectrum(sine(line * double{RATE} / size, 1), 0, size);
+        const std::vector<double> power = masking::powerSpectrum(sine(line * double{INPUT_RATE} / size, 1), 0, size);
         EXPECT_NEAR(decibels(power[line]), 96, 0.01) << size;
         EXPECT_NEAR(decibels(power[line - 1]), 96 - 6.02, 0.01) << size;
         EXPECT_LT(decibels(power[line + 3]), 0) << size;
@@ -125,8 +125,8 @@ TEST_P(MaskingModelCaseTest, TellsAudibleNoiseFromMasked) {
         // Where it is heard lies within the noise's own range.
         const auto busiest = std::ranges::max_element(result.worstBandShare) - result.worstBandShare.begin();
         const masking::Band& band = masking::heardBands(size)[busiest];
-        EXPECT_GT(band.end * RATE / size, c.low / 2);
-        EXPECT_LT(band.first * RATE / size, c.high);
+        EXPECT_GT(band.end * INPUT_RATE / size, c.low / 2);
+        EXPECT_LT(band.first * INPUT_RATE / size, c.high);
     } else {
         EXPECT_LT(result.overShare, 0.05);
         EXPECT_LT(result.p99, -3);
@@ -224,7 +224,8 @@ TEST(MaskingModelTest, GathersNoiseMaskersByQuartersWhereTheNoiseLies) {
     const masking::Band quarter =
         *std::ranges::find_if(masking::quarterBands(), [&](const masking::Band& q) { return q.first >= band.first; });
     // Noise from the bottom up, so that no line of it stands clear as a tone.
-    const Sound host = at(noiseBetween(50, (quarter.end - 1) * RATE / masking::SIZE, samplesIn(SECONDS), dice), -20);
+    const Sound host =
+        at(noiseBetween(50, (quarter.end - 1) * INPUT_RATE / masking::SIZE, samplesIn(SECONDS), dice), -20);
     const std::vector<double> power = masking::powerSpectrum(host, 4096);
     // The line of the loudest noise masker in the band.
     const auto loudestIn = [&](masking::NoiseMaskers gathered) {

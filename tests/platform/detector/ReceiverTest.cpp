@@ -13,7 +13,6 @@ namespace {
 using namespace sim;
 using namespace platform::mark;
 
-constexpr double FRAME_SECONDS = static_cast<double>(FRAME) / platform::mark::RATE;
 constexpr double TOLERANCE = 0.02;
 constexpr double FLOOR_DB = -30;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/detector/receiver/Receiver.h"
 #include "platform/detector/receiver/Searcher.h"
 #include "platform/media/Resampler.h"
 #include "sim/Signals.h"
@@ -11,7 +12,7 @@ using namespace platform::mark;
 
 constexpr double MARK_RATE = platform::mark::RATE;
 constexpr double LAP_SECONDS = static_cast<double>(SLOTS) * FRAME / MARK_RATE;
-constexpr double MAX_DRIFT = 200e-6;
+constexpr double MAX_DRIFT = Receiver::MAX_DRIFT;
 constexpr double SECONDS = 8;
 
 /// What the receiver followed before a seek: `seconds` into the mark's timeline of `episode`, where the sound begins.

@@ -10,8 +10,6 @@ namespace {
 using namespace sim;
 using namespace platform::mark;
 
-constexpr double FRAME_SECONDS = static_cast<double>(FRAME) / platform::mark::RATE;
-
 /// A followed timeline is let go soon after a seek, where the sound plainly holds the mark but not the timeline,
 /// however strongly the sound before bears it out: the app would show the old moment for as long as that sound is
 /// weighed. Pilot and id run on through a seek by whole frames.

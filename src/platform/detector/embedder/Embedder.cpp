@@ -41,9 +41,7 @@ constexpr std::array JUDGED_WINDOWS = {JudgedWindows{WINDOW, WINDOW / 64}, Judge
 /// How far under the masking threshold the mark is aimed, in dB. Resampling and a host heard at another rate move the
 /// threshold a little, and a listener's window lies between those judged.
 constexpr double UNDER_THRESHOLD_DB = -1.5;
-/// The most that the mark may have in a line against the host's own power there, averaged over three lines, in dB. An
-/// ear finer than the masking model hears noise that stands over the host between its harmonics.
-constexpr double OVER_HOST_DB = -2;
+/// The lines on either side over which the mark's power is averaged against the host's own, for OVER_HOST_DB.
 constexpr int CEILING_REACH = 1;
 /// A window of the mark starts out under the threshold of every judged window whose middle lies within this share of
 /// that window's length of its own middle. Each round then turns it down for every judged window that it reaches and
@@ -111,7 +109,7 @@ public:
         : _windows(windows),
           _masking(windows.length),
           _count((std::ssize(host) + windows.length - 1) / windows.step),
-          _overHost(static_cast<float>(std::pow(10, (OVER_HOST_DB + strengthDb) / 10))),
+          _overHost(static_cast<float>(std::pow(10, (Embedder::OVER_HOST_DB + strengthDb) / 10))),
           _overlaps(overlapsWith(windows.length)) {
         const auto scale = static_cast<float>(std::pow(10, (UNDER_THRESHOLD_DB + strengthDb) / 10));
         const std::vector<int>& edges = _masking.bandEdges();

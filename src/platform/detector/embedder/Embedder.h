@@ -22,6 +22,9 @@ public:
     /// Samples in a block, and in the context on either side.
     static constexpr int BLOCK = 16 * BLOCK_UNIT;
     static constexpr int CONTEXT = 2 * BLOCK_UNIT;
+    /// The most that the mark may have in a line against the host's own power there, averaged over three lines, in dB.
+    /// An ear finer than the masking model hears noise that stands over the host between its harmonics.
+    static constexpr double OVER_HOST_DB = -2;
 
     /// `strengthDb` moves the whole mark up or down against the shipped setting, 0. The host's first sample lies at
     /// `start` on the mark's timeline, and its last must lie within MAX_SECONDS of the timeline's start. `block` is a

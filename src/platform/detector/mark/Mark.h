@@ -19,6 +19,7 @@ constexpr int RATE = 12'000;
 constexpr int SLOT = 32;
 constexpr int SLOTS = 1024;
 constexpr int FRAME = SLOT * SLOTS;
+constexpr double FRAME_SECONDS = static_cast<double>(FRAME) / RATE;
 /// A lap of SLOTS frames lasts 46.6 minutes. Eight of them carry a programme of six hours, and cost the search for
 /// the counter a third of a standard deviation more in the score that it needs, for the eight times as many
 /// values that chance could match.

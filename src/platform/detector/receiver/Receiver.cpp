@@ -10,8 +10,7 @@ namespace {
 constexpr std::int64_t LISTEN_EVERY = INPUT_RATE / 2;
 
 // The long search hears a faint mark; the short one copes with a device that moves in the hand. Both allow for clocks
-// this far apart.
-constexpr double MAX_DRIFT = 200e-6;
+// MAX_DRIFT apart.
 constexpr double SHORT_SECONDS = 2;
 constexpr double LONG_SECONDS = 8;
 constexpr double MIDDLE_SECONDS = 4;

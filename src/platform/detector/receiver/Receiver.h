@@ -14,6 +14,9 @@ namespace platform::mark {
 /// nothing else.
 class Receiver {
 public:
+    /// How far the loudspeaker's clock may be out, as a fraction, in the searches that do not know its pace.
+    static constexpr double MAX_DRIFT = 200e-6;
+
     /// Takes the next samples, one channel at INPUT_RATE, in pieces of any size. Gives the reading at their end if
     /// they found or confirmed the mark, which can happen twice a second, and whether the timeline followed so far
     /// has plainly gone.
