@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "sim/Signals.h"
+#include "support/BuiltFolders.h"
 #include "support/Process.h"
 #include "support/RunCommand.h"
-#include "support/TestRun.h"
 
 namespace {
 

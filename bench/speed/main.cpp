@@ -9,9 +9,9 @@
 
 #include "platform/net/Pack.h"
 #include "platform/runtime/Files.h"
+#include "support/BuiltFolders.h"
 #include "support/Process.h"
 #include "support/RunCommand.h"
-#include "support/TestRun.h"
 
 namespace {
 

@@ -44,19 +44,6 @@ int TestRun::count(std::string_view text) const {
     return countLines(_lines, text);
 }
 
-std::filesystem::path builtApplicationFolder() {
-    return builtProgram("").parent_path().parent_path() / "share" / "quagmarsh";
-}
-
-std::filesystem::path builtPublishFolder() {
-    return builtProgram("").parent_path().parent_path() / "publish" / "krtv-quag-marsh";
-}
-
-std::filesystem::path builtProgram(std::string_view name) {
-    // Test programs lie in a folder beside "bin".
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / name;
-}
-
 int countLines(const std::vector<std::string>& lines, std::string_view text) {
     return static_cast<int>(
         std::ranges::count_if(lines, [&](const std::string& line) { return line.find(text) != std::string::npos; }));

@@ -6,6 +6,7 @@
 
 #include "drive/ScriptedDevice.h"
 #include "platform/runtime/Run.h"
+#include "support/BuiltFolders.h"
 #include "support/TempFolder.h"
 
 namespace test {
@@ -40,15 +41,6 @@ private:
     std::optional<drive::ScriptedDevice> _device;
     std::optional<platform::Run> _run;
 };
-
-/// The baked application folder of this build.
-std::filesystem::path builtApplicationFolder();
-
-/// The content packs of this build, with the configuration that names them.
-std::filesystem::path builtPublishFolder();
-
-/// One of this build's programs.
-std::filesystem::path builtProgram(std::string_view name);
 
 /// How many of the lines hold `text`.
 int countLines(const std::vector<std::string>& lines, std::string_view text);
