@@ -340,4 +340,23 @@ TEST(Receiver, HoldsTheTimelineThroughAFaintLivingRoom) {
     }
 }
 
+// While the tracker still hears its timeline in the newest sound, what a short search finds of another moment of the
+// same episode is not read: chance matches the counters of some other moment in one search of half a second in
+// thousands, and three seconds of another moment whose mark is 10 dB stronger than the followed one do the same at
+// once.
+TEST(Receiver, KeepsTheFollowedMomentThroughAStrongerSnatchOfAnother) {
+    Dice dice(41);
+    constexpr double SNATCH = 12;
+    constexpr double OTHER = 900;
+    const Sound programme = recordedMusic(24, dice);
+    Sound sound = marked(programme, 56);
+    const Sound other = markOf(excerpt(programme, SNATCH, 3), 56, 10, OTHER);
+    std::transform(other.begin(), other.end(), sound.begin() + samplesIn(SNATCH), sound.begin() + samplesIn(SNATCH),
+                   std::plus());
+    const std::vector<Reading> readings = listen(sound);
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(timeOfChange(readings, {0, 56, 0}, {0, 56, OTHER - SNATCH}), std::numeric_limits<double>::infinity());
+    EXPECT_GE(readings.back().heard, 23);
+}
+
 }  // namespace

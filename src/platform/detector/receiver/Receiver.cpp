@@ -106,8 +106,12 @@ bool Receiver::searchMinute(const Stretch& fresh) {
     }
     // The search may rest on sound from before a seek, most of what it hears: the tracker, started afresh from what it
     // finds, closer than the tracker's own timeline may have drifted to, reads that only once the newest sound confirms
-    // it. Another timeline than the followed one is read at once.
+    // it. Another timeline than the followed one is read at once, unless the newest sound still bears the followed one
+    // out.
     const bool another = _tracker && !isFollowed(*found);
+    if (another && _tracker->heardLately()) {
+        return false;
+    }
     _tracker.emplace(*found);
     _tracker->hear(fresh);
     return another;
@@ -202,6 +206,11 @@ bool Receiver::search(const Stretch& stretch, std::optional<double> pace) {
     const auto heard = static_cast<double>(_heard);
     const bool followed = isFollowed(*found);
     if (followed && heard - _tracker->confirmedAt() < LOST_SECONDS * INPUT_RATE) {
+        return false;
+    }
+    // Another moment is not read while the newest sound still bears out the followed one by itself: after a seek it
+    // does not, where a search of half a second now and then matches another lap's counters by chance.
+    if (!followed && _tracker && _tracker->heardLately()) {
         return false;
     }
     Tracker next(*found);
