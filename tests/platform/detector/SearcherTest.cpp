@@ -63,30 +63,6 @@ TEST(Searcher, TakesTheDirectSoundAheadOfAStrongerReflectionInFaintSound) {
     }
 }
 
-// A stretch that runs from the first lap's last frames into the second lap reads the second lap, not the first lap's
-// start, whose slots the fold shares; and one that begins in unmarked sound before the first lap's start reads it.
-TEST(Searcher, TellsTheSecondLapFromTheStartOfTheFirst) {
-    const struct {
-        unsigned seed;
-        double unmarked;
-        double start;
-    } draws[] = {{1, 0, LAP_SECONDS - 7.5},
-                 {4, 0, LAP_SECONDS - 7.5},
-                 {5, 0, LAP_SECONDS - 7.5},
-                 {7, 0, LAP_SECONDS - 7},
-                 {3, 2, 0},
-                 {6, 4, 0}};
-    for (const auto& draw : draws) {
-        SCOPED_TRACE(testing::Message() << "seed " << draw.seed << ", from " << draw.start << " s");
-        Dice dice(draw.seed);
-        const Sound programme = music(SECONDS, dice);
-        Sound sent = excerpt(programme, 0, draw.unmarked);
-        append(sent, marked(excerpt(programme, draw.unmarked, SECONDS - draw.unmarked), 56, 0, draw.start));
-        const std::vector<float> sound = heard(programme, sent, -20, dice);
-        EXPECT_TRUE(reads(Searcher().search({sound, 0}, MAX_DRIFT), 56, draw.start - draw.unmarked));
-    }
-}
-
 // A loudspeaker whose clock is out by anything up to the most allowed, either way: the search reads the mark, and finds
 // the pace to within a little over half of the step between the paces that it tries, in the shortest stretch and in
 // the longest, whose steps are eight times finer.

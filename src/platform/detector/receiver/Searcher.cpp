@@ -572,16 +572,12 @@ Complex Searcher::Counters::match(int frame) const {
 Complex Searcher::Counters::mixed(int frame, const auto& ofLap) const {
     const int lap = frame / SLOTS;
     const int slot = frame % SLOTS;
-    const float older = slot < std::ssize(olderShares) ? olderShares[slot] : 0;
+    const float older = lap > 0 && slot < std::ssize(olderShares) ? olderShares[slot] : 0;
     if (older == 0) {
         return ofLap(lap, slot) * std::sqrt(0.5f);
     }
-    // Before the first lap there is no mark, so one of its first frames holds nothing of it in the older sound; the
-    // fold puts the first lap's last frames at the same slots, which would otherwise pass a stretch that runs on from
-    // them into the second lap for the first lap's start.
     const float newer = 1 - older;
-    const Complex before = lap > 0 ? older * ofLap(lap - 1, slot) : Complex();
-    return (newer * ofLap(lap, slot) + before) * (std::sqrt(0.5f) / std::hypot(newer, older));
+    return (newer * ofLap(lap, slot) + older * ofLap(lap - 1, slot)) * (std::sqrt(0.5f) / std::hypot(newer, older));
 }
 
 /// Takes the counters of `frame` into the channel, so that the weaker paths ahead of the strongest stand out more
