@@ -106,12 +106,11 @@ bool Receiver::searchMinute(const Stretch& fresh) {
     }
     // The search may rest on sound from before a seek, most of what it hears: the tracker, started afresh from what it
     // finds, closer than the tracker's own timeline may have drifted to, reads that only once the newest sound confirms
-    // it. Another timeline than the followed one is read at once, unless the newest sound still bears the followed one
-    // out.
-    const bool another = _tracker && !isFollowed(*found);
-    if (another && _tracker->heardLately()) {
+    // it. Another timeline than the followed one is read at once, unless the followed one still holds.
+    if (stillFollows(*found)) {
         return false;
     }
+    const bool another = _tracker && !isFollowed(*found);
     _tracker.emplace(*found);
     _tracker->hear(fresh);
     return another;
@@ -191,6 +190,12 @@ bool Receiver::isFollowed(const Timeline& found) const {
            std::abs(found.positionAt(heard) - _tracker->timeline().positionAt(heard)) < SAME_TIMELINE;
 }
 
+/// Another moment is not read while the newest sound still bears out the followed one by itself: after a seek it does
+/// not, where a search of half a second now and then matches another lap's counters by chance.
+bool Receiver::stillFollows(const Timeline& found) {
+    return _tracker && !isFollowed(found) && _tracker->heardLately();
+}
+
 bool Receiver::search(const Stretch& stretch, std::optional<double> pace) {
     const std::optional<Timeline> found =
         pace ? _searcher.searchAtPace(stretch, *pace, _followed) : _searcher.search(stretch, MAX_DRIFT, _followed);
@@ -208,9 +213,7 @@ bool Receiver::search(const Stretch& stretch, std::optional<double> pace) {
     if (followed && heard - _tracker->confirmedAt() < LOST_SECONDS * INPUT_RATE) {
         return false;
     }
-    // Another moment is not read while the newest sound still bears out the followed one by itself: after a seek it
-    // does not, where a search of half a second now and then matches another lap's counters by chance.
-    if (!followed && _tracker && _tracker->heardLately()) {
+    if (stillFollows(*found)) {
         return false;
     }
     Tracker next(*found);

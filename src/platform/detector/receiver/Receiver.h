@@ -36,6 +36,8 @@ private:
     bool searchMinute(const Stretch& fresh);
     /// Whether `found` is the timeline that the tracker follows.
     bool isFollowed(const Timeline& found) const;
+    /// Whether `found` is another timeline than the followed one, while the newest sound still bears that one out.
+    bool stillFollows(const Timeline& found);
     /// At the loudspeaker's pace where it is known, or at any within MAX_DRIFT.
     bool search(const Stretch& stretch, std::optional<double> pace = std::nullopt);
 
